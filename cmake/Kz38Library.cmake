@@ -1,0 +1,18 @@
+# kz38_library(name): a static library of the portable sources in the current folder, plus the
+# platform twins that match the target (Name_win.cpp on Windows, Name_posix.cpp elsewhere).
+function(kz38_library name)
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(sources)
+  foreach(f IN LISTS all)
+    if(f MATCHES "_(win|posix)\\.cpp$")
+      if(f MATCHES "_${KZ38_PLATFORM_SUFFIX}\\.cpp$")
+        list(APPEND sources ${f})
+      endif()
+    else()
+      list(APPEND sources ${f})
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()

@@ -1,0 +1,403 @@
+// Unit JwwGaibu: the exchange with the host CAD program. TJGdata holds what the host's file
+// JWC_TEMP.TXT hands over, reads it, and collects the command lines that answer it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- Records ----------------------------------------------------------------------------------
+
+// One point picked by the user in the host.
+struct TJwwIndPoint {
+    bool flg = false; // the host sent this point
+    double x = 0.0;
+    double y = 0.0;
+    int32_t sta = 0; // mark of its line: 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+// One entry of the list of all entities in file order.
+struct TJwwEntNo {
+    int32_t yn = 0; // entity kind, 1 to 15
+    int32_t no = 0; // index into the array of that kind
+};
+
+// The attributes every entity carries.
+struct TJwwEntAttr {
+    int32_t IPNo = 0; // picked point tied to the entity by an "hhp" line; 0 when none
+    int32_t LGrp = 0;
+    int32_t Lay = 0;
+    int32_t Col = 0;  // host colour number; for texts the colour of the text type
+    int32_t Ltp = 0;
+    int32_t Wid = 0;
+    int32_t Attr = 0; // bits 0 to 4 from "z1" to "z5"
+};
+
+struct TJwwEntLine {
+    TJwwEntAttr att;
+    int32_t CrvNo = 0; // polyline the segment belongs to, 0 when none
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+struct TJwwEntCircle {
+    TJwwEntAttr att;
+    double cx = 0.0, cy = 0.0, cr = 0.0;
+};
+
+struct TJwwEntArc {
+    TJwwEntAttr att;
+    double cx = 0.0, cy = 0.0, cr = 0.0, sa = 0.0, ea = 0.0, he = 0.0, ka = 0.0;
+};
+
+struct TJwwEntText {
+    TJwwEntAttr att;
+    int32_t no = 0; // text kind from the line's code ("ch" 0 … "c2" 9)
+    int32_t cc = 0; // value of the last "cc" line
+    int32_t cn = 0; // text type number
+    double mw = 0.0, mh = 0.0, md = 0.0;
+    double x1 = 0.0, y1 = 0.0; // start point
+    double x2 = 0.0, y2 = 0.0; // direction as a vector
+    std::u16string fo;         // font name
+    std::u16string st;         // the text
+};
+
+struct TJwwEntPnt {
+    TJwwEntAttr att;
+    double px = 0.0, py = 0.0;
+};
+
+struct TJwwEntMark {
+    TJwwEntAttr att;
+    double px = 0.0, py = 0.0, bai = 0.0, ang = 0.0;
+    int32_t cod = 0;
+};
+
+struct TJwwEntDim {
+    TJwwEntAttr att;
+    TJwwEntLine lin;
+    TJwwEntText txt;
+};
+
+struct TJwwEntBlk {
+    TJwwEntAttr att;
+    double px = 0.0, py = 0.0;
+    std::u16string nam;
+};
+
+struct TJwwEntSld2 {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+struct TJwwEntSld3 {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0;
+};
+
+struct TJwwEntSld4 {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0, x4 = 0.0, y4 = 0.0;
+};
+
+struct TJwwEntSldC {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0;
+    int32_t fl = 0;
+};
+
+struct TJwwEntSldD {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0, ri = 0.0;
+};
+
+struct TJwwPLine {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+// One text type: sizes in paper millimetres and a colour number.
+struct TJwwMojisyu {
+    double mw = 0.0, mh = 0.0, md = 0.0;
+    int32_t col = 0;
+};
+
+// Count-and-capacity growth shared by every growable array of the exchange data: the count is
+// raised first, and at counts 1, 1001, 2001, … the array's length becomes count + 999, so a
+// large file costs one reallocation per thousand entries. Returns the new entry.
+template <class T> T& AppendCounted(std::vector<T>& array, int32_t& count) {
+    ++count;
+    if (count % 1000 == 1) array.resize(static_cast<size_t>(count) + 999);
+    array[static_cast<size_t>(count) - 1] = T{};
+    return array[static_cast<size_t>(count) - 1];
+}
+
+// ---- The exchange data ------------------------------------------------------------------------
+
+class TJGdata {
+    // Tests look at the working state through this (defined only in the tests).
+    friend struct TJGdataTestAccess;
+
+  private:
+    // Working attribute state: the attributes in force while reading; after S_Init the
+    // attributes last sent, so that the writer leaves out lines that would repeat them.
+    bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
+         w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+    int32_t w_IPNo = 0;
+    int32_t w_LGrp = 0;
+    int32_t w_Lay = 0;
+    int32_t w_Col = 1;
+    int32_t w_Ltp = 1;
+    int32_t w_Wid = 0;
+    int32_t w_Mjs = 1;
+    double w_MjsW = 2.0;
+    double w_MjsH = 2.0;
+    double w_MjsD = 0.0;
+    int32_t w_MjsC = 1;
+    int32_t w_Mbs = 0;
+    std::u16string w_Font;
+    int32_t w_Attr = 0;
+    int32_t w_CrvNo = 0;
+    bool w_CrvFl = false;
+    bool w_DimFl = false;
+    int32_t w_PtCol = 1;
+    int32_t w_SlCol = 0;
+
+  public:
+    bool MojiCode = false; // the host's file was UTF-8 with its mark; the answer is too
+    double Jikukaku = 0.0; // axis angle of the drawing, degrees
+    std::u16string ZumenFile;
+    std::array<double, 16> LGrpScale{}; // paper mm times the scale of a group = drawing units
+    double ZumenXsize = 0.0;
+    double ZumenYsize = 0.0;
+    std::array<TJwwMojisyu, 11> Mojisyu{}; // text types 1 to 10; entry 0 is never used
+    std::array<int32_t, 357> RGB{};        // values of the "hrgb" line, 1 to 356; entry 0 unused
+    bool Zusun = false;
+    double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
+    int32_t CurLGrp = 0;
+    int32_t CurLay = 0;
+    int32_t CurCol = 0;
+    int32_t CurLtp = 0;
+    int32_t CurWid = 0;
+    int32_t CurMjs = 0;
+    double CurMjsW = 0.0, CurMjsH = 0.0, CurMjsD = 0.0;
+    int32_t CurMjsC = 0;
+    std::u16string CurFont;
+    std::vector<TJwwIndPoint> IPoints; // entry n, 1 to 99, is picked point n
+    int32_t IPointN = 0;
+    bool WidF = false; // the host sent line widths; the writer sends them only then
+    std::vector<int32_t> LGrpStat;
+    std::vector<std::u16string> LGrpName;
+    std::vector<int32_t> LayStat; // index group * 16 + layer
+    std::vector<std::u16string> LayName;
+
+    // Entities read (or appended by the A_ operations), each kind a count-and-capacity pair;
+    // EntNo lists all of them in file order.
+    int32_t EntN = 0;
+    std::vector<TJwwEntNo> EntNo;
+    int32_t EntLineN = 0;
+    std::vector<TJwwEntLine> EntLine;
+    TJwwEntLine EntSunLine; // the dimension line read last, waiting for its text
+    int32_t EntCircN = 0;
+    std::vector<TJwwEntCircle> EntCirc;
+    int32_t EntArcN = 0;
+    std::vector<TJwwEntArc> EntArc;
+    int32_t EntTextN = 0;
+    std::vector<TJwwEntText> EntText;
+    int32_t EntPntN = 0;
+    std::vector<TJwwEntPnt> EntPnt;
+    int32_t EntMarkN = 0;
+    std::vector<TJwwEntMark> EntMark;
+    int32_t EntDimN = 0;
+    std::vector<TJwwEntDim> EntDim;
+    int32_t EntBlkN = 0;
+    std::vector<TJwwEntBlk> EntBlk;
+    int32_t EntSld2N = 0;
+    std::vector<TJwwEntSld2> EntSld2;
+    int32_t EntSld3N = 0;
+    std::vector<TJwwEntSld3> EntSld3;
+    int32_t EntSld4N = 0;
+    std::vector<TJwwEntSld4> EntSld4;
+    int32_t EntSldCN = 0;
+    std::vector<TJwwEntSldC> EntSldC;
+    int32_t EntSldEN = 0;
+    std::vector<TJwwEntSldC> EntSldE;
+    int32_t EntSldON = 0;
+    std::vector<TJwwEntSldD> EntSldO;
+    int32_t EntSldGN = 0;
+    std::vector<TJwwEntSldD> EntSldG;
+
+    // Output buffer: the command lines waiting for SaveTempFile, in sending order.
+    int32_t t_MemN = 0;
+    std::vector<std::u16string> t_Mem;
+    // Polyline segments collected by S_PLineSet; its length always equals t_PLineN.
+    int32_t t_PLineN = 0;
+    std::vector<TJwwPLine> t_PLine;
+
+    int32_t aCol = 0;  // display colour of the last colour given to the A_ setters
+    int32_t aSCol = 0; // display colour of the last solid colour given to them
+
+    // ---- Data model (Create / Destroy are the constructor and the destructor) ----
+    TJGdata();
+    virtual ~TJGdata();
+    TJGdata(const TJGdata&) = delete;
+    TJGdata& operator=(const TJGdata&) = delete;
+
+    void DataInit();
+    void DataFree();
+    void StopJwwGaibu();
+    void SetEntNo(int32_t a_yn, int32_t a_no);
+    void SetEntAttr(TJwwEntAttr& at) const noexcept;
+    static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) noexcept;
+    int32_t GetColorItems(int32_t col) const noexcept;
+    int32_t GetLtypeItems(int32_t ltp) const noexcept;
+    static int32_t GetColorDisp(int32_t col) noexcept;
+
+    // ---- Reading the host's file ----
+    bool OpenTempFile(const std::u16string& fn);
+    // The same from bytes already in memory (the whole file as it lies on disk).
+    bool OpenTempBytes(std::string_view bytes);
+
+    // ---- Output buffer, attribute commands and saving ----
+    void S_Init();
+    void SendMem(const std::u16string& s);
+    void S_Comment(const std::u16string& s);
+    void S_Area();
+    void S_LGrp(int32_t lgrp);
+    void S_Lay(int32_t lay);
+    void S_Col(int32_t col, int32_t mode);
+    void S_Ltp(int32_t ltp, int32_t mode);
+    void S_Wid(int32_t wid);
+    void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+    void S_Mbs(int32_t mbs);
+    void S_Font(const std::u16string& fnt);
+    void S_PCol(int32_t col, int32_t mode);
+    void S_SCol(int32_t col);
+    void S_SColRGB(int32_t r, int32_t g, int32_t b);
+    void S_Attr(int32_t att);
+    void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+    void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+    bool SaveTempFile(const std::u16string& fn);
+    // The exact bytes SaveTempFile writes for the buffer as it is now.
+    std::string BuildTempBytes() const;
+
+    // ---- Entity commands ----
+    void S_Line(double x1, double y1, double x2, double y2);
+    void S_PLineStart();
+    void S_PLineEnd();
+    void S_PLine();
+    void S_PLineReset();
+    void S_PLineSet(double px1, double py1, double px2, double py2);
+    void S_Ten(double x, double y);
+    void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+    void S_Circle(double x, double y, double r);
+    void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+    void S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m);
+    void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+               double ty2, const std::u16string& m);
+    void S_Solid2(double x1, double y1, double x2, double y2);
+    void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+    void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                  double y4);
+    void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                  int32_t cod);
+    void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                  int32_t cod);
+    void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                  double ri);
+    void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                  double ri);
+
+    // ---- Re-emission of read entities (a1 … a8: imposed attributes or their keep values) ----
+    void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
+                   int32_t a4, int32_t a5);
+    void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+    void S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+    void S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                  int32_t a6, int32_t a7);
+    void S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                  int32_t a7, int32_t a8);
+    void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                   int32_t a7, int32_t a8);
+
+    // ---- Entity lists: attribute setters ----
+    void A_LGrp(int32_t lgrp);
+    void A_Lay(int32_t lay);
+    void A_Col(int32_t col, int32_t mode);
+    void A_Ltp(int32_t ltp, int32_t mode);
+    void A_Wid(int32_t wid);
+    void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+    void A_Mbs(int32_t mbs);
+    void A_Font(const std::u16string& fnt);
+    void A_PCol(int32_t col, int32_t mode);
+    void A_SCol(int32_t col);
+    void A_SColRGB(int32_t r, int32_t g, int32_t b);
+    void A_Attr(int32_t att);
+
+    // ---- Entity lists: appenders, each also with the new entity's attributes given ----
+    void A_Line(double ax1, double ay1, double ax2, double ay2);
+    void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Ten(double ax, double ay);
+    void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+    void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+    void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
+                int32_t acod);
+    void A_Circle(double ax, double ay, double ar);
+    void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+    void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+    void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+               double ah, double aka);
+    void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                const std::u16string& am);
+    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
+                double ay2, const std::u16string& am);
+    void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+               double ty2, const std::u16string& m);
+    void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
+               double ty1, double tx2, double ty2, const std::u16string& m);
+    void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+    void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                  double ax3, double ay3);
+    void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                  double ax4, double ay4);
+    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                  double ax3, double ay3, double ax4, double ay4);
+    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
+    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, int32_t acod);
+    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
+    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, int32_t acod);
+    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
+    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, double ari);
+    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
+    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, double ari);
+
+  private:
+    // One line of the host's file, split into fields and applied by the line table.
+    void ParseTempFile(std::u16string_view line);
+};

@@ -1,0 +1,32 @@
+// The few services of the running system that the tool needs: its own folder, the Escape key,
+// and the locale's number separators.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The folder of the running executable, with a trailing path separator.
+std::u16string ExecutableFolder();
+// The console front end (--dir) and tests point the tool at another folder; an empty text
+// restores the executable's own. A missing trailing separator is added.
+void SetExecutableFolder(const std::u16string& folder);
+
+// The Escape key held down at this moment (Windows: GetAsyncKeyState; POSIX: never).
+bool EscapeKeyDown() noexcept;
+// Tests substitute the key's state; nullptr restores the real one.
+using EscapeProbe = bool (*)();
+void SetEscapeProbe(EscapeProbe probe) noexcept;
+
+// The user's decimal and thousands separators, read once at first use (Windows: the user's
+// locale; POSIX: LC_NUMERIC of the environment, without changing the process locale). Where the
+// locale has no thousands separator, "," stands in.
+struct NumberSeparators {
+    std::u16string decimal = u".";
+    std::u16string thousands = u",";
+};
+const NumberSeparators& LocaleSeparators();
+// Tests set the separators; the next LocaleSeparators() returns these.
+void SetLocaleSeparators(const NumberSeparators& separators);
+
+} // namespace platform
