@@ -1,0 +1,287 @@
+// Unit MyFunc, numbers: integers and reals to and from text, the dimension value's fixed and
+// grouped layouts, rounding by mode, and trimming of trailing zeros.
+#include "util/MyFunc.h"
+
+#include "platform/System.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// Every number text is plain ASCII; anything wider than that is not part of a number.
+bool IsAsciiDigit(char16_t c) noexcept {
+    return c >= u'0' && c <= u'9';
+}
+
+std::u16string AsciiToText(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+// Position after the leading spaces; only U+0020 counts as a leading blank in a number.
+std::size_t SkipLeadingSpaces(std::u16string_view text) noexcept {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    return i;
+}
+
+// The scientific digits of a value at 15 significant digits: `digits` without the point and
+// without trailing zeros (at least one digit), `exponent` the power of ten of the first digit.
+struct SignificantDigits {
+    char digits[16] = {};
+    int32_t count = 0;
+    int32_t exponent = 0;
+    std::string_view Digits() const noexcept {
+        return std::string_view(digits, static_cast<std::size_t>(count));
+    }
+};
+
+template <typename Real> SignificantDigits FifteenDigits(Real magnitude) noexcept {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+    // Precision 14 always lays the text out as "d.<14 digits>e±x…": the 15 digits sit at
+    // fixed places and the exponent follows the "e" at offset 16.
+    SignificantDigits out;
+    out.digits[0] = buffer[0];
+    for (int32_t i = 1; i < 15; ++i) out.digits[i] = buffer[i + 1];
+    out.count = 15;
+    while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+    const char* exponentStart = buffer + 17;
+    if (*exponentStart == '+') ++exponentStart;
+    std::from_chars(exponentStart, result.ptr, out.exponent);
+    return out;
+}
+
+// Rounds a half-way value away from zero: to_chars breaks exact ties to even, which would show
+// 0.5 at 0 decimals as 0; a user expects 1, as rounding half up gives everywhere else.
+double AwayFromZeroOnTie(int32_t decimals, double value) noexcept {
+    // A tie at `decimals` decimals is a value with exactly decimals + 1 fractional bits.
+    const double scaled = std::ldexp(std::fabs(value), decimals + 1);
+    if (scaled >= 9007199254740992.0 || std::fmod(scaled, 2.0) != 1.0) return value;
+    // The next value up with `decimals` fractional bits is exact, so to_chars prints it exactly.
+    const double up = std::fabs(value) + std::ldexp(1.0, -(decimals + 1));
+    return value < 0 ? -up : up;
+}
+
+// The value at exactly `decimals` decimals with "." as the point, without a minus on a zero.
+std::string FixedDigits(int32_t decimals, double value) {
+    // Wider than any double's exact expansion: further decimals could only be zeros.
+    constexpr int32_t kMaxDecimals = 1100;
+    if (decimals < 0) decimals = 0;
+    if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+    if (!std::isfinite(value)) value = 0;
+    value = AwayFromZeroOnTie(decimals, value);
+    std::string text(static_cast<std::size_t>(decimals) + 330, '\0');
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                      std::chars_format::fixed, decimals);
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+// Replaces the "." of FixedDigits by the locale's separator and groups the integer digits.
+std::u16string LocaliseFixed(const std::string& fixed, bool grouped) {
+    const platform::NumberSeparators& separators = platform::LocaleSeparators();
+    const std::size_t start = fixed.front() == '-' ? 1 : 0;
+    std::size_t point = fixed.find('.');
+    if (point == std::string::npos) point = fixed.size();
+    std::u16string out;
+    if (start == 1) out.push_back(u'-');
+    for (std::size_t i = start; i < point; ++i) {
+        if (grouped && i > start && (point - i) % 3 == 0) out += separators.thousands;
+        out.push_back(static_cast<char16_t>(fixed[i]));
+    }
+    if (point < fixed.size()) {
+        out += separators.decimal;
+        out += AsciiToText(std::string_view(fixed).substr(point + 1));
+    }
+    return out;
+}
+
+// |value| × factor after the mode's constant, with the noise below 15 significant digits
+// removed, truncated toward zero. Without the rounding, 1.234 (stored as 1.23399999…) truncated
+// at 3 decimals would read 1.233, and 2.675 rounded half up at 2 decimals 2.67; the tool never
+// reads or writes more than 15 significant digits, so digits beyond them must not decide.
+long double TruncateAtFifteenDigits(long double t) noexcept {
+    if (t == 0) return 0;
+    const SignificantDigits rounded = FifteenDigits(t);
+    if (rounded.exponent < 0) return 0;
+    // The integer part: at most 15 digits, padded with zeros where the significant digits end
+    // early; exact in extended precision. Beyond 15 integer digits only zeros follow.
+    const int32_t integerDigits = rounded.exponent + 1;
+    int64_t integerPart = 0;
+    for (int32_t i = 0; i < std::min<int32_t>(integerDigits, 15); ++i) {
+        integerPart = integerPart * 10 + (i < rounded.count ? rounded.digits[i] - '0' : 0);
+    }
+    long double result = static_cast<long double>(integerPart);
+    for (int32_t i = 15; i < integerDigits; ++i) result *= 10;
+    return result;
+}
+
+} // namespace
+
+std::u16string BoolToText(bool flag) {
+    return flag ? u"1" : u"0";
+}
+
+int32_t TextToInt(std::u16string_view text) noexcept {
+    std::size_t i = SkipLeadingSpaces(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size()) return 0;
+    // Accumulate the magnitude in 64 bits and stop as soon as it leaves the 32-bit range, so a
+    // long run of digits can never overflow.
+    int64_t magnitude = 0;
+    constexpr int64_t kLimit = 2147483648LL;
+    for (; i < text.size(); ++i) {
+        if (!IsAsciiDigit(text[i])) return 0;
+        magnitude = magnitude * 10 + (text[i] - u'0');
+        if (magnitude > kLimit) return 0;
+    }
+    if (!negative && magnitude == kLimit) return 0;
+    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::u16string IntToText(int32_t n) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+    return AsciiToText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+double TextToReal(std::u16string_view text) noexcept {
+    std::size_t i = SkipLeadingSpaces(text);
+    // The grammar is checked here; from_chars then only converts a text known to be a number.
+    std::string number;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-') number.push_back('-');
+        ++i;
+    }
+    bool point = false;
+    bool mantissaDigit = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsAsciiDigit(c)) {
+            mantissaDigit = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        number.push_back(static_cast<char>(c));
+    }
+    if (!mantissaDigit) return 0;
+    if (i < text.size() && (text[i] == u'E' || text[i] == u'e')) {
+        number.push_back('e');
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+            number.push_back(static_cast<char>(text[i]));
+            ++i;
+        }
+        bool exponentDigit = false;
+        for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
+            exponentDigit = true;
+            number.push_back(static_cast<char>(text[i]));
+        }
+        if (!exponentDigit) return 0;
+    }
+    if (i != text.size()) return 0;
+    // from_chars rounds the decimal value correctly to a double. Reading into extended precision
+    // and rounding that to a double gives the same double except where the decimal lies within
+    // 2^-64 (relative) of a midpoint between two doubles; there the direct, correctly rounded
+    // result is the better one, and it is the same on every target.
+    // Out of range (1e400, or 1e-400 that would underflow to zero) gives 0, so no infinity ever
+    // enters a computation or a file.
+    double value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return 0;
+    return value;
+}
+
+std::u16string RealToText(double x) {
+    // No writer produces an infinity or NaN; should one arrive, the file still gets a number
+    // that reads back.
+    if (x == 0 || !std::isfinite(x)) return u"0";
+    const SignificantDigits rounded = FifteenDigits(std::fabs(x));
+    const std::string_view d = rounded.Digits();
+    const int32_t k = rounded.count;
+    const int32_t n = rounded.exponent + 1; // the value is 0.d1d2…dk × 10^n
+    std::string out;
+    if (x < 0) out.push_back('-');
+    if (n >= -3 && n <= 15) {
+        if (n >= 1) {
+            out.append(d, 0, static_cast<std::size_t>(std::min(n, k)));
+            if (k < n) out.append(static_cast<std::size_t>(n - k), '0');
+        } else {
+            out.push_back('0');
+        }
+        if (k > n) {
+            out.push_back('.');
+            if (n < 0) out.append(static_cast<std::size_t>(-n), '0');
+            out.append(d, static_cast<std::size_t>(std::max(n, 0)));
+        }
+    } else {
+        out.push_back(d[0]);
+        if (k > 1) {
+            out.push_back('.');
+            out.append(d, 1);
+        }
+        out.push_back('E');
+        char buffer[16];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, n - 1);
+        out.append(buffer, result.ptr);
+    }
+    return AsciiToText(out);
+}
+
+std::u16string FormatFixed(int32_t decimals, double value) {
+    return LocaliseFixed(FixedDigits(decimals, value), false);
+}
+
+std::u16string FormatGrouped(int32_t decimals, double value) {
+    return LocaliseFixed(FixedDigits(decimals, value), true);
+}
+
+double RoundDecimals(int32_t decimals, int32_t mode, double value) noexcept {
+    if (!std::isfinite(value)) return value;
+    long double factor = 1;
+    if (decimals >= 1 && decimals <= 14) {
+        for (int32_t i = 0; i < decimals; ++i) factor *= 10;
+    }
+    // The constants are extended: 0.9L is not the double 0.9.
+    constexpr long double kRoundUp = 0.9L;
+    constexpr long double kRoundHalfUp = 0.5L;
+    long double t = std::fabs(static_cast<long double>(value)) * factor;
+    if (mode == 0) {
+        // truncate: nothing added
+    } else if (mode == 1) {
+        t += kRoundUp;
+    } else {
+        t += kRoundHalfUp;
+    }
+    t = TruncateAtFifteenDigits(t);
+    const double r = static_cast<double>(t / factor);
+    return value >= 0 ? r : -r;
+}
+
+std::u16string TrimTrailingZeros(std::u16string_view text) {
+    const std::size_t ePos = text.find(u'E');
+    const std::u16string_view exponentPart =
+        ePos == std::u16string_view::npos ? std::u16string_view() : text.substr(ePos);
+    std::u16string_view mantissa = text.substr(0, ePos);
+    const std::size_t point = mantissa.find(u'.');
+    if (point != std::u16string_view::npos) {
+        while (mantissa.size() > point + 1 && mantissa.back() == u'0') mantissa.remove_suffix(1);
+        if (mantissa.size() == point + 1) mantissa.remove_suffix(1);
+    }
+    std::u16string out(mantissa);
+    out += exponentPart;
+    return out;
+}
