@@ -400,4 +400,12 @@ class TJGdata {
   private:
     // One line of the host's file, split into fields and applied by the line table.
     void ParseTempFile(std::u16string_view line);
+
+    // SendMem for a line built in place: moved into the buffer instead of copied.
+    void SendLine(std::u16string&& s);
+    // The text commands and the solid colour rule shared by the re-emission operations.
+    void SendTextAttributes(const TJwwEntText& t, int32_t c, int32_t b);
+    void SendSolidColour(const TJwwEntAttr& att, int32_t solidColour, int32_t c, int32_t rgb);
+    // Overwrites the attributes of the entity added last, when EntN rose past entCountBefore.
+    void OverwriteAddedAttr(int32_t entCountBefore, const TJwwEntAttr& at);
 };
