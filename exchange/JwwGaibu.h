@@ -400,6 +400,8 @@ class TJGdata {
   private:
     // One line of the host's file, split into fields and applied by the line table.
     void ParseTempFile(std::u16string_view line);
+    // Every line of the decoded file, first to last, without copying a line.
+    void ParseTempText(std::u16string_view text);
 
     // SendMem for a line built in place: moved into the buffer instead of copied.
     void SendLine(std::u16string&& s);
