@@ -44,4 +44,9 @@ bool FileExists(const std::u16string& path) noexcept;
 // Deletes the file; false when that was refused (missing, denied, in use, invalid path).
 bool RemoveFile(const std::u16string& path) noexcept;
 
+// Tests simulate a full disk: while set, every WriteFileReplacing fails after it has created its
+// temporary file, so the clean-up path runs as it would on a real write error.
+void SetWriteFailureForTest(bool fail) noexcept;
+bool WriteFailureForTest() noexcept;
+
 } // namespace platform

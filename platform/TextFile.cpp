@@ -1,0 +1,235 @@
+// The portable half of the text files: UTF-8 and UTF-16 coding, the byte-order marks, line
+// splitting and joining; the code page and the file system live in the _posix/_win twins.
+#include "platform/TextFile.h"
+
+#include <cstdint>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kReplacement = u'\uFFFD';
+
+bool IsContinuation(unsigned char byte) noexcept {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence starting at `pos`, or 0 when it is ill-formed;
+// `bad` then holds how many bytes form its maximal ill-formed prefix (at least 1), so that one
+// U+FFFD stands for each such prefix, as Windows and the Unicode standard both do.
+size_t Utf8SequenceLength(std::string_view bytes, size_t pos, size_t& bad) noexcept {
+    const auto lead = static_cast<unsigned char>(bytes[pos]);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // overlong
+        else if (lead == 0xED)
+            high = 0x9F; // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90; // overlong
+        else if (lead == 0xF4)
+            high = 0x8F; // beyond U+10FFFF
+    } else {
+        bad = 1;
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if (pos + i >= bytes.size()) {
+            bad = i;
+            return 0;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[pos + i]);
+        const bool fits = i == 1 ? (byte >= low && byte <= high) : IsContinuation(byte);
+        if (!fits) {
+            bad = i;
+            return 0;
+        }
+    }
+    return length;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::u16string Utf16ToText(std::string_view bytes, bool bigEndian) {
+    std::u16string text;
+    text.resize(bytes.size() / 2 + bytes.size() % 2);
+    const size_t pairs = bytes.size() / 2;
+    for (size_t i = 0; i < pairs; ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = bigEndian ? static_cast<char16_t>(first << 8 | second)
+                            : static_cast<char16_t>(second << 8 | first);
+    }
+    if (bytes.size() % 2 != 0) text[pairs] = kReplacement;
+    return text;
+}
+
+bool writeFailureForTest = false;
+
+} // namespace
+
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+    std::u16string text;
+    text.resize(bytes.size()); // never more code units than bytes
+    size_t out = 0;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[pos]);
+        if (lead < 0x80) {
+            text[out++] = lead;
+            ++pos;
+            continue;
+        }
+        size_t bad = 0;
+        const size_t length = Utf8SequenceLength(bytes, pos, bad);
+        if (length == 0) {
+            text[out++] = kReplacement;
+            pos += bad;
+            continue;
+        }
+        char32_t code = lead & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i)
+            code = code << 6 | (static_cast<unsigned char>(bytes[pos + i]) & 0x3F);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            text[out++] = static_cast<char16_t>(0xD800 + (code >> 10));
+            text[out++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            text[out++] = static_cast<char16_t>(code);
+        }
+        pos += length;
+    }
+    text.resize(out);
+    return text;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            bytes += static_cast<char>(unit);
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
+                   text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            AppendUtf8(bytes, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            AppendUtf8(bytes, kReplacement); // a surrogate without its partner
+        } else {
+            AppendUtf8(bytes, unit);
+        }
+    }
+    return bytes;
+}
+
+std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        encoding = TextEncoding::Utf8Bom;
+        return Utf8ToUtf16(bytes.substr(3));
+    }
+    if (bytes.starts_with("\xFF\xFE")) {
+        encoding = TextEncoding::Utf16LE;
+        return Utf16ToText(bytes.substr(2), false);
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
+        encoding = TextEncoding::Utf16BE;
+        return Utf16ToText(bytes.substr(2), true);
+    }
+    encoding = TextEncoding::Ansi;
+    return AnsiToUtf16(bytes);
+}
+
+void SplitLines(std::u16string_view text, std::vector<std::u16string>& lines) {
+    lines.clear();
+    // Counting first keeps a large file at one allocation for the list.
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' ||
+            (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            ++count;
+    }
+    lines.reserve(count + 1);
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t unit = text[i];
+        if (unit != u'\r' && unit != u'\n') {
+            ++i;
+            continue;
+        }
+        lines.emplace_back(text.substr(start, i - start));
+        i += (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+}
+
+std::string EncodeTextLines(const std::vector<std::u16string>& lines, bool utf8WithBom) {
+    std::u16string text;
+    size_t length = 0;
+    for (const auto& line : lines) length += line.size() + 2;
+    text.reserve(length);
+    for (const auto& line : lines) {
+        text += line;
+        text += u"\r\n";
+    }
+    if (utf8WithBom) return "\xEF\xBB\xBF" + Utf16ToUtf8(text);
+    return Utf16ToAnsi(text);
+}
+
+bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
+                   TextEncoding& encoding) noexcept {
+    try {
+        std::string bytes;
+        if (!ReadFileBytes(path, bytes)) return false;
+        const std::u16string text = DecodeText(bytes, encoding);
+        bytes = std::string(); // give back the raw bytes before the lines take their room
+        SplitLines(text, lines);
+        return true;
+    } catch (const std::bad_alloc&) {
+        lines.clear();
+        return false;
+    }
+}
+
+bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
+                    bool utf8WithBom) noexcept {
+    try {
+        return WriteFileReplacing(path, EncodeTextLines(lines, utf8WithBom));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void SetWriteFailureForTest(bool fail) noexcept {
+    writeFailureForTest = fail;
+}
+bool WriteFailureForTest() noexcept {
+    return writeFailureForTest;
+}
+
+} // namespace platform

@@ -1,0 +1,260 @@
+// Text files on POSIX: code page 932 through glibc's iconv, UTF-8 paths, and the replacing write
+// (temporary file, fsync, rename).
+#include "platform/TextFile.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kReplacement = u'\uFFFD';
+// What Windows puts for a character that code page 932 lacks.
+constexpr char kDefaultAnsiChar = '?';
+
+const char* NativeUtf16() noexcept {
+    return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+}
+
+// One descriptor per direction, opened at first use and kept: opening costs far more than a
+// small conversion, and the tool converts from one thread only.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) noexcept : cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (Valid()) iconv_close(cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool Valid() const noexcept { return cd != reinterpret_cast<iconv_t>(-1); }
+    // Converts as much as possible; returns (size_t)-1 with errno as iconv sets it.
+    size_t Run(char*& in, size_t& inLeft, char*& out, size_t& outLeft) noexcept {
+        return iconv(cd, &in, &inLeft, &out, &outLeft);
+    }
+    void Reset() noexcept { iconv(cd, nullptr, nullptr, nullptr, nullptr); }
+
+  private:
+    iconv_t cd;
+};
+
+Converter& AnsiDecoder() {
+    static Converter decoder(NativeUtf16(), "CP932");
+    return decoder;
+}
+
+Converter& AnsiEncoder() {
+    static Converter encoder("CP932", NativeUtf16());
+    return encoder;
+}
+
+bool IsHighSurrogate(char16_t unit) noexcept {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) noexcept {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The path as the file system takes it; false for paths open() cannot express.
+bool NativePath(const std::u16string& path, std::string& native) {
+    if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
+    native = Utf16ToUtf8(path);
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Creates a new, empty file beside `target` under a name no other writer is using.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+    static unsigned serial = 0;
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary =
+            folder + ".kz38-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::u16string AnsiToUtf16(std::string_view bytes) {
+    // Code page 932 never gives more UTF-16 code units than it has bytes.
+    std::u16string text(bytes.size(), u'\0');
+    Converter& decoder = AnsiDecoder();
+    if (!decoder.Valid()) {
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            text[i] = byte < 0x80 ? byte : kReplacement;
+        }
+        return text;
+    }
+    decoder.Reset();
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* out = reinterpret_cast<char*>(text.data());
+    size_t outLeft = text.size() * sizeof(char16_t);
+    while (inLeft > 0) {
+        if (decoder.Run(in, inLeft, out, outLeft) != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG || outLeft < sizeof(char16_t)) {
+            const size_t used = text.size() * sizeof(char16_t) - outLeft;
+            text.resize(text.size() * 2 + 16);
+            out = reinterpret_cast<char*>(text.data()) + used;
+            outLeft = text.size() * sizeof(char16_t) - used;
+            continue;
+        }
+        // EILSEQ or a sequence cut off at the end: the byte that starts it stands for one
+        // replacement character, and decoding goes on after it.
+        const char16_t replacement = kReplacement;
+        std::memcpy(out, &replacement, sizeof replacement);
+        out += sizeof replacement;
+        outLeft -= sizeof replacement;
+        ++in;
+        --inLeft;
+        decoder.Reset();
+    }
+    text.resize(text.size() - outLeft / sizeof(char16_t));
+    return text;
+}
+
+std::string Utf16ToAnsi(std::u16string_view text) {
+    // Two bytes per code unit at most; a pair that does not encode becomes one byte.
+    std::string bytes(text.size() * 2, '\0');
+    Converter& encoder = AnsiEncoder();
+    if (!encoder.Valid()) {
+        size_t out = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+            bytes[out++] = text[i] < 0x80 ? static_cast<char>(text[i]) : kDefaultAnsiChar;
+        }
+        bytes.resize(out);
+        return bytes;
+    }
+    encoder.Reset();
+    const char* base = reinterpret_cast<const char*>(text.data());
+    char* in = const_cast<char*>(base);
+    size_t inLeft = text.size() * sizeof(char16_t);
+    char* out = bytes.data();
+    size_t outLeft = bytes.size();
+    while (inLeft > 0) {
+        if (encoder.Run(in, inLeft, out, outLeft) != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG || outLeft == 0) {
+            const size_t used = bytes.size() - outLeft;
+            bytes.resize(bytes.size() * 2 + 16);
+            out = bytes.data() + used;
+            outLeft = bytes.size() - used;
+            continue;
+        }
+        // A character code page 932 lacks, a surrogate pair counted as one, or a lone surrogate.
+        const size_t unit = static_cast<size_t>(in - base) / sizeof(char16_t);
+        size_t skip = 1;
+        if (IsHighSurrogate(text[unit]) && unit + 1 < text.size() && IsLowSurrogate(text[unit + 1]))
+            skip = 2;
+        *out++ = kDefaultAnsiChar;
+        --outLeft;
+        in += skip * sizeof(char16_t);
+        inLeft -= skip * sizeof(char16_t);
+        encoder.Reset();
+    }
+    bytes.resize(bytes.size() - outLeft);
+    return bytes;
+}
+
+bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
+    try {
+        bytes.clear();
+        std::string native;
+        if (!NativePath(path, native)) return false;
+        const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+            close(fd);
+            return false;
+        }
+        // The size is a hint only: a file may grow or shrink while it is read.
+        std::string buffer;
+        buffer.resize(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
+        size_t filled = 0;
+        for (;;) {
+            if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
+            const ssize_t got = read(fd, buffer.data() + filled, buffer.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                close(fd);
+                return false;
+            }
+            if (got == 0) break;
+            filled += static_cast<size_t>(got);
+        }
+        close(fd);
+        buffer.resize(filled);
+        bytes = std::move(buffer);
+        return true;
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return false;
+    }
+}
+
+bool WriteFileReplacing(const std::u16string& path, std::string_view bytes) noexcept {
+    try {
+        std::string target;
+        if (!NativePath(path, target)) return false;
+        std::string temporary;
+        const int fd = CreateTemporaryBeside(target, temporary);
+        if (fd < 0) return false;
+        // fsync before the rename: after a crash the target is the old file or the whole new
+        // one, never an empty file that the rename made visible before its data reached disk.
+        bool written = WriteAll(fd, bytes) && !WriteFailureForTest() && fsync(fd) == 0;
+        written = close(fd) == 0 && written;
+        if (written && rename(temporary.c_str(), target.c_str()) == 0) return true;
+        unlink(temporary.c_str());
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool FileExists(const std::u16string& path) noexcept {
+    try {
+        std::string native;
+        if (!NativePath(path, native)) return false;
+        struct stat info {};
+        return stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool RemoveFile(const std::u16string& path) noexcept {
+    try {
+        std::string native;
+        if (!NativePath(path, native)) return false;
+        // unlink() refuses folders; a symbolic link goes, not what it points to.
+        return unlink(native.c_str()) == 0;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace platform
