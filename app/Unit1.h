@@ -13,6 +13,46 @@
 // The folder of the tool's executable with a trailing separator; FormShow sets it.
 extern std::u16string ExeDir;
 
+// How the dialog asks a dimension's value to be written.
+struct DimTextOptions {
+    int32_t Precision = 3;   // decimals, 0 to 8 (ComboBox4)
+    int32_t Rounding = 2;    // 0 truncate, 1 up, 2 half up (ComboBox5)
+    int32_t ZeroDisplay = 0; // 0 drop trailing zeros, 1 keep them (RadioGroup1)
+    int32_t Unit = 0;        // 0 millimetre, 1 metre (RadioGroup2)
+    bool Grouping = false;   // thousands separators (CheckBox1)
+    bool UnitText = false;   // append "mm" or "ｍ" (CheckBox2)
+    bool FullWidth = false;  // full-width digits (CheckBox3)
+    std::u16string Prefix;   // already emptied when blank
+    std::u16string Suffix;
+};
+
+// The value text of a dimension of `length` drawing units; no side effects.
+std::u16string MakeDimText(double length, const DimTextOptions& options);
+
+// Everything the run reads from the dialog, lengths already in drawing units of the current scale.
+struct RunInputs {
+    int32_t StartMarker = 0;     // ComboBox1
+    int32_t EndMarker = 0;       // ComboBox2
+    double Magnification = 1.0;  // Edit1, a plain factor
+    double ArrowLength = 3.0;    // Edit7, paper mm
+    double ArrowAngle = 15.0;    // Edit8, degrees
+    int32_t TextType = 0;        // ComboBox3
+    DimTextOptions Text;         // Edit2, Edit3, ComboBox4, ComboBox5, radio groups, CheckBox1-3
+    bool DimEntity = false;      // CheckBox4
+    double TextGap = 0.0;        // Edit4 × s
+    double PointGap = 0.0;       // Edit5 × s: measured point to extension line
+    double ExtOvershoot = 0.0;   // Edit6 × s: extension line beyond the dimension line
+    double ReverseOvershoot = 0; // Edit9 × s: dimension line beyond reversed arrows
+};
+
+// Where the picked point lies against the previous chain, along the axis frame's y direction.
+enum class ChainSide { Inside, Below, Above };
+
+struct PlanePoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
 class TForm1 {
   public:
     // The front end that shows this form; handlers talk to the screen only through it.
@@ -31,6 +71,9 @@ class TForm1 {
     double pjk = 0.0;
     double p1x = 0.0, p1y = 0.0, p2x = 0.0, p2y = 0.0, p3x = 0.0, p3y = 0.0;
     std::unique_ptr<TJGdata> JG;
+
+    // The last run got as far as writing the exchange file (the answer for the host).
+    bool AnswerWritten = false;
 
     // ---- Design of the form ----
     std::u16string Caption;
@@ -66,7 +109,9 @@ class TForm1 {
     platform::TLabel LabelM{u"LabelM"};
     platform::TButton Button1{u"Button1"};
     platform::TButton Button2{u"Button2"};
-    // The fixed texts beside the inputs, in the order the constructor creates them.
+    // The fixed texts beside the inputs, in the order the constructor creates them. A label's
+    // FocusControl is the input it names (null for the "（線矢印）" caption); a label placed
+    // after its input (a unit such as "図寸mm") has the same FocusControl as the one before it.
     std::vector<std::unique_ptr<platform::TLabel>> Labels;
 
     // Every control, parents before their children, in creation order.
@@ -85,4 +130,37 @@ class TForm1 {
 
   private:
     platform::FormHost& Host;
+
+    // The previous chain as loaded. A refused run writes it back unchanged, with the layer
+    // group, scale and angle it was stored in, so the next run reads it in its true frame.
+    PlanePoint loadedP1, loadedP2, loadedP3;
+    bool keepLoadedChain = false;
+
+    platform::TLabel& AddLabel(platform::TControl& parent, const std::u16string& caption,
+                               int32_t left, int32_t top, int32_t width,
+                               platform::TControl* focusControl);
+    void DesignForm();
+    // LGrpScale of the current layer group: drawing units per paper millimetre.
+    double CurrentScale() const noexcept;
+
+    // ---- Steps of RunGaibuProc ----
+    RunInputs ReadDialogValues(double scale) const;
+    void PreviousChainInCurrentUnits(double scale, PlanePoint& a0, PlanePoint& b0,
+                                     PlanePoint& c0) const;
+    static void OrderChainEnds(double axisAngle, PlanePoint& a0, PlanePoint& b0) noexcept;
+    static ChainSide OutsideSide(double axisAngle, const PlanePoint& a0, const PlanePoint& b0,
+                                 const PlanePoint& picked) noexcept;
+    void StoreChain(const PlanePoint& p1, const PlanePoint& p2, const PlanePoint& p3) noexcept;
+    static PlanePoint DimLineEnd(double axisAngle, const PlanePoint& end,
+                                 const PlanePoint& c0) noexcept;
+    void SetStatus(const std::u16string& text);
+    void SendCurrentAttributes();
+    void SendExtLine(const PlanePoint& x, const PlanePoint& c0, double axisAngle, double g5,
+                     double g6);
+    void SendDimValue(const PlanePoint& da, const PlanePoint& db, double axisAngle, double scale,
+                      const RunInputs& in);
+    void SendEndMarks(const PlanePoint& da, const PlanePoint& db, double scale,
+                      const RunInputs& in);
+    void SendMarkerAt(const PlanePoint& at, double angle, int32_t choice, bool reversed,
+                      double scale, const RunInputs& in);
 };

@@ -1,0 +1,287 @@
+// The dialog TForm1: its design (what a form file would hold) and its four event handlers.
+// The settings file is in Unit1Settings.cpp, the run in Unit1Run.cpp.
+#include "app/Unit1.h"
+
+#include "platform/System.h"
+#include "util/MyFunc.h"
+
+#include <utility>
+
+std::u16string ExeDir;
+
+namespace {
+
+constexpr int32_t kFormColor = 192 + 220 * 256 + 192 * 65536;
+constexpr int32_t kMemoColor = 187 + 235 * 256 + 244 * 65536;
+constexpr int32_t kEditHeight = 21;
+constexpr int32_t kComboHeight = 21;
+constexpr int32_t kCheckHeight = 17;
+// Japanese labels are laid out at one 13-pixel cell per character.
+constexpr int32_t kCharCell = 13;
+constexpr int32_t kLabelHeight = 13;
+
+const char16_t* const kMarkerItems[] = {u"線矢印", u"△", u"□",  u"Ｏ", u"○",  u"■",
+                                        u"▲",      u"●", u"～", u"＞", u"／", u"△"};
+
+const char16_t* const kMemoLines[] = {
+    u"◇垂直寸法線の設定は",    u"　水平寸法線の設定とは", u"　別に呼出・登録しており",
+    u"　水平寸法線の設定を",   u"　共有利用していません", u"　",
+    u"◆設定データは kz37と",   u"　共用利用します。",     u"◆追加する寸法線は",
+    u"　外側のみです。",       u"　内側には出来ません。", u"　",
+    u"◆ブロック図形内のもの",  u"　は処理出来ませんので", u"　御注意下さい。",
+    u"　ブロック編集内で行う", u"　場合には、本ソフトを", u"　Jw_cadのインストール・",
+    u"　フォルダに配置して",   u"　実行を行う必要がある", u"　場合があります。",
+};
+
+int32_t CellsWidth(const std::u16string& text) {
+    return static_cast<int32_t>(text.size()) * kCharCell;
+}
+
+} // namespace
+
+TForm1::TForm1(platform::FormHost& host) : Host(host) {
+    DesignForm();
+}
+
+TForm1::~TForm1() = default;
+
+platform::TLabel& TForm1::AddLabel(platform::TControl& parent, const std::u16string& caption,
+                                   int32_t left, int32_t top, int32_t width,
+                                   platform::TControl* focusControl) {
+    auto label = std::make_unique<platform::TLabel>(
+        u"Label" + IntToText(static_cast<int32_t>(Labels.size() + 1)));
+    label->Parent = &parent;
+    label->Caption = caption;
+    label->Left = left;
+    label->Top = top;
+    label->Width = width > 0 ? width : CellsWidth(caption);
+    label->Height = kLabelHeight;
+    label->FocusControl = focusControl;
+    Labels.push_back(std::move(label));
+    return *Labels.back();
+}
+
+// Builds the dialog the way its form file describes it. Tab order counts across the whole form:
+// the twenty inputs 0 to 19, then the two buttons.
+void TForm1::DesignForm() {
+    Caption = u"kz38－垂直寸法線の作図＋";
+    ClientWidth = 493;
+    ClientHeight = 407;
+    Color = kFormColor;
+    Font = {u"Tahoma", 13};
+
+    Panel2.Align = platform::PanelAlign::Bottom;
+    Panel2.Left = 0;
+    Panel2.Top = ClientHeight - 41;
+    Panel2.Width = ClientWidth;
+    Panel2.Height = 41;
+    Panel2.Color = kFormColor;
+    Panel1.Align = platform::PanelAlign::Client;
+    Panel1.Left = 0;
+    Panel1.Top = 0;
+    Panel1.Width = ClientWidth;
+    Panel1.Height = ClientHeight - 41;
+    Panel1.Color = kFormColor;
+
+    auto place = [](platform::TControl& c, platform::TControl& parent, int32_t left, int32_t top,
+                    int32_t width, int32_t height, int32_t tab) {
+        c.Parent = &parent;
+        c.Left = left;
+        c.Top = top;
+        c.Width = width;
+        c.Height = height;
+        c.TabOrder = tab;
+    };
+    auto edit = [&](platform::TEdit& e, int32_t left, int32_t top, int32_t width, int32_t tab,
+                    int32_t maxLength, bool imeOff, const std::u16string& text) {
+        place(e, Panel1, left, top, width, kEditHeight, tab);
+        e.MaxLength = maxLength;
+        e.ImeOff = imeOff;
+        e.Text = text;
+    };
+    auto combo = [&](platform::TComboBox& c, int32_t left, int32_t top, int32_t width,
+                     int32_t tab) {
+        place(c, Panel1, left, top, width, kComboHeight, tab);
+        c.ImeOff = true;
+    };
+
+    for (auto* combo : {&ComboBox1, &ComboBox2}) {
+        for (const char16_t* item : kMarkerItems) combo->Items.emplace_back(item);
+        combo->SetItemIndex(0);
+    }
+    combo(ComboBox1, 48, 4, 80, 0);
+    combo(ComboBox2, 48, 28, 80, 1);
+    combo(ComboBox3, 136, 28, 170, 2);
+    edit(Edit1, 72, 112, 40, 3, 16, true, u"1");
+    edit(Edit2, 200, 56, 105, 4, 32, false, u"");
+    edit(Edit3, 200, 80, 105, 5, 32, false, u"");
+    edit(Edit4, 200, 252, 105, 6, 16, true, u"0.5");
+    combo(ComboBox4, 200, 136, 105, 7);
+    for (const char16_t* item : {u"1", u"0.1", u"0.01", u"0.001", u"0.0001", u"0.00001",
+                                 u"0.000001", u"0.0000001", u"0.00000001"})
+        ComboBox4.Items.emplace_back(item);
+    ComboBox4.SetItemIndex(3);
+    edit(Edit7, 48, 64, 50, 8, 8, true, u"3");
+    edit(Edit8, 48, 88, 50, 9, 8, true, u"15");
+    place(CheckBox1, Panel1, 8, 232, 140, kCheckHeight, 10);
+    CheckBox1.Caption = u"３桁毎カンマ付加";
+    place(CheckBox2, Panel1, 152, 232, 100, kCheckHeight, 11);
+    CheckBox2.Caption = u"単位の付加";
+    combo(ComboBox5, 200, 160, 105, 12);
+    for (const char16_t* item : {u"切り捨て", u"切り上げ", u"四捨五入"})
+        ComboBox5.Items.emplace_back(item);
+    ComboBox5.SetItemIndex(2);
+    place(RadioGroup1, Panel1, 8, 184, 145, 41, 13);
+    RadioGroup1.Caption = u"小数点以下の０表示";
+    RadioGroup1.Items = {u"無", u"有"};
+    RadioGroup1.Columns = 2;
+    RadioGroup1.SetItemIndex(0);
+    place(RadioGroup2, Panel1, 160, 184, 145, 41, 14);
+    RadioGroup2.Caption = u"寸法値の単位";
+    RadioGroup2.Items = {u"mm", u"ｍ"};
+    RadioGroup2.Columns = 2;
+    RadioGroup2.SetItemIndex(0);
+    place(CheckBox3, Panel1, 256, 232, 124, kCheckHeight, 15);
+    CheckBox3.Caption = u"寸法値を全角化";
+    place(CheckBox4, Panel1, 384, 232, 100, kCheckHeight, 16);
+    CheckBox4.Caption = u"寸法図形化";
+    edit(Edit5, 200, 276, 105, 17, 16, true, u"2");
+    edit(Edit6, 200, 300, 105, 18, 16, true, u"2");
+    edit(Edit9, 200, 324, 105, 19, 16, true, u"2");
+
+    place(Memo1, Panel1, 311, 1, 177, 225, -1);
+    Memo1.Color = kMemoColor;
+    Memo1.ReadOnly = true;
+    Memo1.TabStop = false;
+    Memo1.VerticalScrollBar = true;
+    Memo1.WordWrap = false;
+    for (const char16_t* line : kMemoLines) Memo1.Lines.emplace_back(line);
+
+    place(LabelM, Panel1, 0, 348, ClientWidth, 16, -1);
+    LabelM.Alignment = platform::TextAlign::Center;
+
+    place(Button1, Panel2, 296, 8, 89, 25, 20);
+    Button1.Caption = u"ＯＫ (&Y)";
+    Button1.Default = true;
+    place(Button2, Panel2, 392, 8, 89, 25, 21);
+    Button2.Caption = u"キャンセル (&N)";
+    Button2.Cancel = true;
+
+    // Labels beside their inputs: the name in front (or above), the unit after.
+    AddLabel(Panel1, u"始点", 8, 8, 0, &ComboBox1);
+    AddLabel(Panel1, u"終点", 8, 32, 0, &ComboBox2);
+    AddLabel(Panel1, u"寸法値の文字種", 136, 12, 0, &ComboBox3);
+    auto& arrowCaption = AddLabel(Panel1, u"（線矢印）", 8, 50, 60, nullptr);
+    arrowCaption.Font = {u"ＭＳ ゴシック", 11};
+    arrowCaption.Height = 11;
+    AddLabel(Panel1, u"長さ", 8, 68, 0, &Edit7);
+    AddLabel(Panel1, u"図寸mm", 102, 68, 42, &Edit7);
+    AddLabel(Panel1, u"角度", 8, 92, 0, &Edit8);
+    AddLabel(Panel1, u"°", 102, 92, 10, &Edit8);
+    AddLabel(Panel1, u"端点倍率", 8, 116, 0, &Edit1);
+    AddLabel(Panel1, u"（点マーカ　線矢印を除く）", 116, 116, 180, &Edit1);
+    AddLabel(Panel1, u"接頭文字", 148, 60, 0, &Edit2);
+    AddLabel(Panel1, u"接尾文字", 148, 84, 0, &Edit3);
+    AddLabel(Panel1, u"寸法値の精度", 120, 140, 0, &ComboBox4);
+    AddLabel(Panel1, u"寸法値の丸め", 120, 164, 0, &ComboBox5);
+    AddLabel(Panel1, u"寸法値と水平線との距離", 52, 256, 0, &Edit4);
+    AddLabel(Panel1, u"図寸mm", 309, 256, 42, &Edit4);
+    AddLabel(Panel1, u"計測点と寸法補助線の距離", 40, 280, 0, &Edit5);
+    AddLabel(Panel1, u"図寸mm", 309, 280, 42, &Edit5);
+    AddLabel(Panel1, u"寸法補助線のはみ出し距離", 40, 304, 0, &Edit6);
+    AddLabel(Panel1, u"図寸mm", 309, 304, 42, &Edit6);
+    AddLabel(Panel1, u"逆矢印の寸法はみだし距離", 40, 328, 0, &Edit9);
+    AddLabel(Panel1, u"図寸mm", 309, 328, 42, &Edit9);
+
+    Controls = {&Panel1,    &Panel2,    &ComboBox1, &ComboBox2,   &ComboBox3,   &Edit1,
+                &Edit2,     &Edit3,     &Edit4,     &ComboBox4,   &Edit7,       &Edit8,
+                &CheckBox1, &CheckBox2, &ComboBox5, &RadioGroup1, &RadioGroup2, &CheckBox3,
+                &CheckBox4, &Edit5,     &Edit6,     &Edit9,       &Memo1,       &LabelM};
+    for (auto& label : Labels) Controls.push_back(label.get());
+    Controls.push_back(&Button1);
+    Controls.push_back(&Button2);
+}
+
+void TForm1::FormShow() {
+    ExeDir = platform::ExecutableFolder();
+    DatFile = ExeDir + u"kz37.dat";
+    LabelM.Caption.clear();
+    OKflag = false;
+    JG = std::make_unique<TJGdata>();
+    JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
+    JG->S_Init();
+
+    ComboBox3.Clear();
+    ComboBox3.Items.push_back(u"現在の文字種(" + (JG->CurMjs == 0
+                                                      ? std::u16string(u"Free)")
+                                                      : u"No" + IntToText(JG->CurMjs) + u")"));
+    for (int32_t i = 1; i <= 10; ++i) {
+        const TJwwMojisyu& type = JG->Mojisyu[static_cast<size_t>(i)];
+        ComboBox3.Items.push_back(u"No" + IntToText(i) + u":" + u" W" + RealToText(type.mw) +
+                                  u" H" + RealToText(type.mh) + u" D" + RealToText(type.md));
+    }
+
+    OpenDatFile();
+    if (FileExistsSafe(DatFile)) {
+        Host.MoveForm(Fmx, Fmy);
+    } else {
+        Host.ShowConfirmation(
+            u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。");
+        Host.Close();
+    }
+}
+
+void TForm1::Button1Click() {
+    struct Check {
+        bool passes;
+        const char16_t* message;
+        platform::TControl& focus;
+    };
+    const double magnification = TextToReal(Edit1.Text);
+    const double arrowLength = TextToReal(Edit7.Text);
+    const double arrowAngle = TextToReal(Edit8.Text);
+    const Check checks[] = {
+        {ComboBox1.ItemIndex() >= 0, u"始点側の端点・矢印を指定して下さい", ComboBox1},
+        {ComboBox2.ItemIndex() >= 0, u"終点側の端点・矢印を指定して下さい", ComboBox2},
+        {magnification > 0, u"端点（点マーカ）の倍率を指定して下さい", Edit1},
+        {arrowLength > 0 && arrowLength <= 1000, u"矢印の長さを入力して下さい", Edit7},
+        {arrowAngle > 0 && arrowAngle < 180, u"矢印の角度を入力して下さい", Edit8},
+        {ComboBox3.ItemIndex() >= 0, u"寸法値の文字種類を指定して下さい", ComboBox3},
+        {ComboBox4.ItemIndex() >= 0, u"寸法値の精度を指定して下さい", ComboBox4},
+        {ComboBox5.ItemIndex() >= 0, u"寸法値の丸め方法を指定して下さい", ComboBox5},
+        {RadioGroup1.ItemIndex() >= 0, u"寸法値の小数点以下０表示を無しか有りか指定して下さい",
+         RadioGroup1},
+        {RadioGroup2.ItemIndex() >= 0, u"寸法値の単位をmmかｍか指定して下さい", RadioGroup2},
+        {TextToReal(Edit5.Text) >= 0, u"計測点と寸法補助線の距離　を入力して下さい", Edit5},
+        {TextToReal(Edit6.Text) >= 0, u"寸法補助線のはみ出し距離　を入力して下さい", Edit6},
+        {TextToReal(Edit9.Text) >= 0, u"逆矢印の寸法はみだし距離　を入力して下さい", Edit9},
+    };
+    for (const Check& check : checks) {
+        if (!check.passes) {
+            Host.ShowMessage(check.message);
+            Host.SetFocus(check.focus);
+            return;
+        }
+    }
+    OKflag = true;
+    Host.Close();
+}
+
+void TForm1::Button2Click() {
+    OKflag = false;
+    Host.Close();
+}
+
+void TForm1::FormClose() {
+    if (OKflag) {
+        RunGaibuProc();
+        // Without a scale line there is no chain to extend: the run refused, and the settings
+        // file stays as the sibling tool or an earlier run left it.
+        if (psc > 0) {
+            Fmx = Host.FormLeft();
+            Fmy = Host.FormTop();
+            SaveDatFile();
+        }
+    }
+    JG.reset();
+}

@@ -1,0 +1,333 @@
+// RunGaibuProc and its steps: the new dimension beyond the lower or upper end of the chain, its
+// extension lines, dimension line, value text and end markers, sent to the host.
+#include "app/Unit1.h"
+
+#include "platform/TextFile.h"
+#include "util/MyFunc.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Computed reals closer than this count as equal.
+constexpr double kTolerance = 1e-10;
+// The text angle may overshoot 90 by rounding and still read upward.
+constexpr double kUprightLimit = 90.0000000001;
+
+const char16_t* const kNoChainMessage =
+    u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
+const char16_t* const kInsideMessage = u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
+const char16_t* const kZeroLengthMessage = u"寸法が「0」になりますので作図出来ません";
+
+double Radians(double degrees) noexcept {
+    return degrees * std::numbers::pi / 180.0;
+}
+
+PlanePoint Rotated(const PlanePoint& p, const PlanePoint& centre, double angle) noexcept {
+    PlanePoint r;
+    RotatePoint(p.x, p.y, centre.x, centre.y, angle, r.x, r.y);
+    return r;
+}
+
+PlanePoint Along(const PlanePoint& from, double length, double angleDegrees) noexcept {
+    return {from.x + length * std::cos(Radians(angleDegrees)),
+            from.y + length * std::sin(Radians(angleDegrees))};
+}
+
+// The length a marker takes up along the dimension line, paper mm at magnification 1.
+double MarkerExtent(int32_t choice, const RunInputs& in) noexcept {
+    constexpr double kSmall = 1.25;
+    constexpr double kLarge = 7.5;
+    switch (choice) {
+    case 0:
+        return in.ArrowLength * std::cos(Radians(in.ArrowAngle));
+    case 1:
+    case 6:
+    case 9:
+    case 11:
+        return kLarge;
+    case 8:
+    case 10:
+        return std::numbers::sqrt2 * kSmall;
+    default:
+        return kSmall;
+    }
+}
+
+} // namespace
+
+std::u16string MakeDimText(double length, const DimTextOptions& options) {
+    double value = options.Unit == 1 ? length / 1000.0 : length;
+    value = RoundDecimals(options.Precision, options.Rounding, value);
+    std::u16string number = options.Grouping ? FormatGrouped(options.Precision, value)
+                                             : FormatFixed(options.Precision, value);
+    if (options.ZeroDisplay == 0) number = TrimTrailingZeros(number);
+    if (options.FullWidth) number = ToFullWidth(number);
+    std::u16string text = options.Prefix + number;
+    if (options.UnitText) text += options.Unit == 1 ? u"ｍ" : u"mm";
+    return text + options.Suffix;
+}
+
+double TForm1::CurrentScale() const noexcept {
+    if (!JG) return psc;
+    const int32_t group = JG->CurLGrp;
+    return group >= 0 && group < 16 ? JG->LGrpScale[static_cast<size_t>(group)] : JG->LGrpScale[0];
+}
+
+RunInputs TForm1::ReadDialogValues(double scale) const {
+    auto nonBlank = [](const std::u16string& text) {
+        return StripBlanks(text).empty() ? std::u16string() : text;
+    };
+    RunInputs in;
+    in.StartMarker = ComboBox1.ItemIndex();
+    in.EndMarker = ComboBox2.ItemIndex();
+    in.Magnification = TextToReal(Edit1.Text);
+    in.ArrowLength = TextToReal(Edit7.Text);
+    in.ArrowAngle = TextToReal(Edit8.Text);
+    in.TextType = ComboBox3.ItemIndex();
+    in.Text.Prefix = nonBlank(Edit2.Text);
+    in.Text.Suffix = nonBlank(Edit3.Text);
+    in.Text.Precision = ComboBox4.ItemIndex();
+    in.Text.Rounding = ComboBox5.ItemIndex();
+    in.Text.ZeroDisplay = RadioGroup1.ItemIndex();
+    in.Text.Unit = RadioGroup2.ItemIndex();
+    in.Text.Grouping = CheckBox1.Checked;
+    in.Text.UnitText = CheckBox2.Checked;
+    in.Text.FullWidth = CheckBox3.Checked;
+    in.DimEntity = CheckBox4.Checked;
+    in.TextGap = TextToReal(Edit4.Text) * scale;
+    in.PointGap = TextToReal(Edit5.Text) * scale;
+    in.ExtOvershoot = TextToReal(Edit6.Text) * scale;
+    in.ReverseOvershoot = TextToReal(Edit9.Text) * scale;
+    return in;
+}
+
+// Divided first, then multiplied, so that equal scales give the stored values back exactly.
+void TForm1::PreviousChainInCurrentUnits(double scale, PlanePoint& a0, PlanePoint& b0,
+                                         PlanePoint& c0) const {
+    a0 = {p1x / psc * scale, p1y / psc * scale};
+    b0 = {p2x / psc * scale, p2y / psc * scale};
+    c0 = {p3x / psc * scale, p3y / psc * scale};
+}
+
+void TForm1::OrderChainEnds(double axisAngle, PlanePoint& a0, PlanePoint& b0) noexcept {
+    const PlanePoint turned = Rotated(b0, a0, -axisAngle);
+    if (a0.y > turned.y) std::swap(a0, b0);
+}
+
+ChainSide TForm1::OutsideSide(double axisAngle, const PlanePoint& a0, const PlanePoint& b0,
+                              const PlanePoint& picked) noexcept {
+    const PlanePoint p = Rotated(picked, a0, -axisAngle);
+    const PlanePoint b = Rotated(b0, a0, -axisAngle);
+    if (a0.y - kTolerance > p.y) return ChainSide::Below;
+    if (b.y + kTolerance < p.y) return ChainSide::Above;
+    return ChainSide::Inside;
+}
+
+void TForm1::StoreChain(const PlanePoint& p1, const PlanePoint& p2, const PlanePoint& p3) noexcept {
+    p1x = p1.x;
+    p1y = p1.y;
+    p2x = p2.x;
+    p2y = p2.y;
+    p3x = p3.x;
+    p3y = p3.y;
+}
+
+// The foot of the end's level on the chain's dimension line, worked out in the axis frame.
+PlanePoint TForm1::DimLineEnd(double axisAngle, const PlanePoint& end,
+                              const PlanePoint& c0) noexcept {
+    const PlanePoint c = Rotated(c0, end, -axisAngle);
+    return Rotated({c.x, end.y}, end, axisAngle);
+}
+
+void TForm1::SetStatus(const std::u16string& text) {
+    LabelM.Caption = text;
+    Host.RepaintLabel(LabelM);
+}
+
+void TForm1::SendCurrentAttributes() {
+    JG->S_LGrp(JG->CurLGrp);
+    JG->S_Lay(JG->CurLay);
+    JG->S_Col(JG->CurCol, 0);
+    JG->S_PCol(JG->CurCol, 0);
+    JG->S_Ltp(JG->CurLtp, 0);
+    JG->S_Wid(JG->CurWid);
+    JG->S_Font(JG->CurFont);
+}
+
+// From a gap g5 off the measured point X to g6 beyond the dimension line, on the side where
+// the dimension line lies.
+void TForm1::SendExtLine(const PlanePoint& x, const PlanePoint& c0, double axisAngle, double g5,
+                         double g6) {
+    const PlanePoint c = Rotated(c0, x, -axisAngle);
+    const double side = c.x >= x.x ? 1.0 : -1.0;
+    const PlanePoint start = Rotated({x.x + side * g5, x.y}, x, axisAngle);
+    const PlanePoint end = Rotated({c.x + side * g6, x.y}, x, axisAngle);
+    JG->S_Attr(4);
+    JG->S_Line(start.x, start.y, end.x, end.y);
+}
+
+void TForm1::SendDimValue(const PlanePoint& da, const PlanePoint& db, double axisAngle,
+                          double scale, const RunInputs& in) {
+    int32_t k = 0;
+    double w = 0.0, h = 0.0, d = 0.0;
+    int32_t c = 0;
+    auto useType = [&](int32_t type) {
+        const TJwwMojisyu& t = JG->Mojisyu[static_cast<size_t>(type)];
+        k = type;
+        w = t.mw;
+        h = t.mh;
+        d = t.md;
+        c = t.col;
+    };
+    if (in.TextType >= 1 && in.TextType <= 10) {
+        useType(in.TextType);
+    } else if (JG->CurMjs == 0) {
+        k = 0;
+        w = JG->CurMjsW;
+        h = JG->CurMjsH;
+        d = JG->CurMjsD;
+        c = JG->CurMjsC;
+    } else {
+        useType(JG->CurMjs >= 1 && JG->CurMjs <= 10 ? JG->CurMjs : 1);
+    }
+
+    const std::u16string text = MakeDimText(Distance(da.x, da.y, db.x, db.y), in.Text);
+    const double drawnWidth = TextDrawWidth(text, w, d);
+
+    // Along the dimension line, turned so that it never reads upside down.
+    double angle = NormalizeAngle(axisAngle + 90.0);
+    if (angle >= 180.0) angle -= 180.0;
+    if (angle > kUprightLimit) angle += 180.0;
+
+    double ox = 0.0, oy = 0.0;
+    RotatePoint(-drawnWidth * scale / 2.0, in.TextGap, 0.0, 0.0, angle, ox, oy);
+    const double startX = (da.x + db.x) / 2.0 + ox;
+    const double startY = (da.y + db.y) / 2.0 + oy;
+    const double dirX = 10.0 * std::cos(Radians(angle));
+    const double dirY = 10.0 * std::sin(Radians(angle));
+
+    if (in.DimEntity) {
+        JG->S_Mjs(k, w, h, d, c, 0);
+        JG->S_Dim(da.x, da.y, db.x, db.y, startX, startY, dirX, dirY, text);
+    } else {
+        JG->S_Attr(4);
+        JG->S_Line(da.x, da.y, db.x, db.y);
+        JG->S_Mjs(k, w, h, d, c, 0);
+        JG->S_Mbs(0);
+        JG->S_Attr(4);
+        JG->S_Text(2, startX, startY, dirX, dirY, text);
+    }
+}
+
+void TForm1::SendMarkerAt(const PlanePoint& at, double angle, int32_t choice, bool reversed,
+                          double scale, const RunInputs& in) {
+    if (reversed && in.ReverseOvershoot > kTolerance) {
+        const PlanePoint beyond = Along(at, in.ReverseOvershoot, angle + 180.0);
+        JG->S_Attr(4);
+        JG->S_Line(at.x, at.y, beyond.x, beyond.y);
+    }
+    if (choice == 0) {
+        const double strokeLength = in.ArrowLength * scale;
+        for (const double turn : {in.ArrowAngle, -in.ArrowAngle}) {
+            const PlanePoint tail = Along(at, strokeLength, angle + 180.0 + turn);
+            JG->S_Attr(4);
+            JG->S_Line(at.x, at.y, tail.x, tail.y);
+        }
+    } else {
+        JG->S_Attr(4);
+        JG->S_Mark(at.x, at.y, in.Magnification, angle, choice);
+    }
+}
+
+void TForm1::SendEndMarks(const PlanePoint& da, const PlanePoint& db, double scale,
+                          const RunInputs& in) {
+    auto extent = [&](int32_t choice) {
+        const double e = MarkerExtent(choice, in);
+        return (choice > 0 ? e * in.Magnification : e) * scale;
+    };
+    // Markers that do not fit between the ends turn round and point inward from outside.
+    const bool reversed =
+        extent(in.StartMarker) + extent(in.EndMarker) > Distance(da.x, da.y, db.x, db.y);
+    const double turn = reversed ? 180.0 : 0.0;
+
+    double startAngle = PointAngleDeg(da.x - db.x, da.y - db.y) + turn;
+    if (startAngle >= 360.0) startAngle -= 360.0;
+    SendMarkerAt(da, startAngle, in.StartMarker, reversed, scale, in);
+
+    double endAngle = PointAngleDeg(db.x - da.x, db.y - da.y) + turn;
+    if (endAngle >= 360.0) endAngle -= 360.0;
+    JG->S_Attr(4);
+    SendMarkerAt(db, endAngle, in.EndMarker, reversed, scale, in);
+}
+
+void TForm1::RunGaibuProc() {
+    AnswerWritten = false;
+    keepLoadedChain = false;
+    if (!JG) return;
+    // Without a stored scale there is no chain to extend (and nothing to divide by).
+    if (psc <= 0) {
+        Host.ShowConfirmation(kNoChainMessage);
+        return;
+    }
+
+    // 1. The dialog's values and the previous chain, in drawing units of the current scale.
+    const double axisAngle = JG->Jikukaku;
+    const double scale = CurrentScale();
+    const RunInputs in = ReadDialogValues(scale);
+    PlanePoint a0, b0, c0;
+    PreviousChainInCurrentUnits(scale, a0, b0, c0);
+
+    // 2. A0 the lower, B0 the upper end.
+    OrderChainEnds(axisAngle, a0, b0);
+
+    // 3. Only outside the chain.
+    PlanePoint picked;
+    if (JG->IPoints.size() > 1) picked = {JG->IPoints[1].x, JG->IPoints[1].y};
+    const ChainSide side = OutsideSide(axisAngle, a0, b0, picked);
+    if (side == ChainSide::Inside) {
+        keepLoadedChain = true;
+        Host.ShowConfirmation(kInsideMessage);
+        return;
+    }
+    const bool below = side == ChainSide::Below;
+
+    // 4. The chain with the new dimension, in current units.
+    if (below)
+        StoreChain(picked, b0, c0);
+    else
+        StoreChain(a0, picked, c0);
+
+    // 5. and 6. The new dimension from A (lower) to B (upper), and its dimension line.
+    const PlanePoint a = below ? picked : b0;
+    const PlanePoint b = below ? a0 : picked;
+    const PlanePoint da = DimLineEnd(axisAngle, a, c0);
+    const PlanePoint db = DimLineEnd(axisAngle, b, c0);
+
+    // 7. Nothing was drawn, so the settings file keeps the chain as loaded.
+    if (Distance(da.x, da.y, db.x, db.y) < kTolerance) {
+        keepLoadedChain = true;
+        Host.ShowConfirmation(kZeroLengthMessage);
+        return;
+    }
+
+    SetStatus(u"処理中です");
+    SendCurrentAttributes();
+
+    // The shared end already carries the previous chain's extension line unless the axis
+    // angle has turned since.
+    const bool sameAngle = std::fabs(NormalizeAngle(axisAngle - pjk)) <= kTolerance;
+    if (!(sameAngle && !below)) SendExtLine(a, c0, axisAngle, in.PointGap, in.ExtOvershoot);
+    if (!(sameAngle && below)) SendExtLine(b, c0, axisAngle, in.PointGap, in.ExtOvershoot);
+
+    SendDimValue(da, db, axisAngle, scale, in);
+    SendEndMarks(da, db, scale, in);
+    JG->S_Mjs(JG->CurMjs, JG->CurMjsW, JG->CurMjsH, JG->CurMjsD, JG->CurMjsC, 0);
+
+    SetStatus(u"ファイル生成中です");
+    const std::u16string answer = ExeDir + u"JWC_TEMP.TXT";
+    JG->SaveTempFile(answer);
+    // A failed write removes the file, so its presence tells the answer went out.
+    AnswerWritten = platform::FileExists(answer);
+}
