@@ -1,0 +1,289 @@
+// The headless kz38: the same dialog TForm1, shown as text, filled from command-line options and
+// answered OK or Cancel, so the tool can run in scripts and tests without the host's screen.
+#include "app/Unit1.h"
+#include "platform/System.h"
+#include "platform/TextFile.h"
+#include "platform/console/ConsoleHost.h"
+#include "util/MyFunc.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitNothingWritten = 1;
+constexpr int kExitUsage = 2;
+
+// One input of the dialog as an option: by the control's name or by what it means.
+struct InputOption {
+    const char* meaning;
+    platform::TControl* control;
+};
+
+std::vector<InputOption> InputOptions(TForm1& f) {
+    return {
+        {"start-marker", &f.ComboBox1},
+        {"end-marker", &f.ComboBox2},
+        {"text-type", &f.ComboBox3},
+        {"magnification", &f.Edit1},
+        {"prefix", &f.Edit2},
+        {"suffix", &f.Edit3},
+        {"text-gap", &f.Edit4},
+        {"precision", &f.ComboBox4},
+        {"arrow-length", &f.Edit7},
+        {"arrow-angle", &f.Edit8},
+        {"grouping", &f.CheckBox1},
+        {"unit-text", &f.CheckBox2},
+        {"rounding", &f.ComboBox5},
+        {"zeros", &f.RadioGroup1},
+        {"unit", &f.RadioGroup2},
+        {"full-width", &f.CheckBox3},
+        {"dimension-entity", &f.CheckBox4},
+        {"point-gap", &f.Edit5},
+        {"extension-overshoot", &f.Edit6},
+        {"reverse-overshoot", &f.Edit9},
+    };
+}
+
+std::u16string ArgumentText(const char* arg) {
+#ifdef _WIN32
+    return platform::AnsiToUtf16(arg);
+#else
+    return platform::Utf8ToUtf16(arg);
+#endif
+}
+
+std::string Utf8(const std::u16string& text) {
+    return platform::Utf16ToUtf8(text);
+}
+
+// The dialog's own words for an input: the labels beside it, or its caption.
+std::u16string DialogLabel(const TForm1& form, const platform::TControl& control) {
+    std::u16string text;
+    for (const auto& label : form.Labels) {
+        if (label->FocusControl != &control) continue;
+        if (!text.empty()) text += u" ";
+        text += label->Caption;
+    }
+    if (text.empty()) text = control.Caption;
+    return text;
+}
+
+const std::vector<std::u16string>* ItemsOf(const platform::TControl& control) {
+    if (control.Kind == platform::ControlKind::ComboBox)
+        return &static_cast<const platform::TComboBox&>(control).Items;
+    if (control.Kind == platform::ControlKind::RadioGroup)
+        return &static_cast<const platform::TRadioGroup&>(control).Items;
+    return nullptr;
+}
+
+std::u16string ValueText(const platform::TControl& control) {
+    switch (control.Kind) {
+    case platform::ControlKind::Edit:
+        return u"\"" + static_cast<const platform::TEdit&>(control).Text + u"\"";
+    case platform::ControlKind::CheckBox:
+        return static_cast<const platform::TCheckBox&>(control).Checked ? u"1 (on)" : u"0 (off)";
+    case platform::ControlKind::ComboBox:
+    case platform::ControlKind::RadioGroup: {
+        const int32_t index = control.Kind == platform::ControlKind::ComboBox
+                                  ? static_cast<const platform::TComboBox&>(control).ItemIndex()
+                                  : static_cast<const platform::TRadioGroup&>(control).ItemIndex();
+        if (index < 0) return u"(none)";
+        return IntToText(index) + u" " + (*ItemsOf(control))[static_cast<size_t>(index)];
+    }
+    default:
+        return {};
+    }
+}
+
+std::u16string ValueForm(const platform::TControl& control) {
+    switch (control.Kind) {
+    case platform::ControlKind::Edit: {
+        const auto& edit = static_cast<const platform::TEdit&>(control);
+        return u"text, at most " + IntToText(edit.MaxLength) + u" characters";
+    }
+    case platform::ControlKind::CheckBox:
+        return u"0 or 1";
+    default: {
+        std::u16string form = u"entry number or text:";
+        const auto* items = ItemsOf(control);
+        if (items->empty()) form += u" 0 現在の文字種, 1..10 No1..No10";
+        for (size_t i = 0; i < items->size(); ++i)
+            form += u" " + IntToText(static_cast<int32_t>(i)) + u" " + (*items)[i];
+        return form;
+    }
+    }
+}
+
+bool AllDigits(const std::u16string& text) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char16_t c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// Puts a value into an input as the user could have chosen or typed it; false when it could not.
+bool SetInput(platform::TControl& control, const std::u16string& value) {
+    switch (control.Kind) {
+    case platform::ControlKind::Edit: {
+        auto& edit = static_cast<platform::TEdit&>(control);
+        if (edit.MaxLength > 0 && static_cast<int32_t>(value.size()) > edit.MaxLength) return false;
+        edit.Text = value;
+        return true;
+    }
+    case platform::ControlKind::CheckBox:
+        if (value != u"0" && value != u"1") return false;
+        static_cast<platform::TCheckBox&>(control).Checked = value == u"1";
+        return true;
+    case platform::ControlKind::ComboBox:
+    case platform::ControlKind::RadioGroup: {
+        const auto& items = *ItemsOf(control);
+        int32_t index = -1;
+        if (AllDigits(value)) index = TextToInt(value);
+        for (size_t i = 0; index < 0 && i < items.size(); ++i)
+            if (items[i] == value) index = static_cast<int32_t>(i);
+        if (index < 0 || index >= static_cast<int32_t>(items.size())) return false;
+        if (control.Kind == platform::ControlKind::ComboBox)
+            static_cast<platform::TComboBox&>(control).SetItemIndex(index);
+        else
+            static_cast<platform::TRadioGroup&>(control).SetItemIndex(index);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void PrintHelp(TForm1& form) {
+    std::printf(
+        "usage: kz38 [--dir DIR] [--ok | --cancel] [--INPUT=VALUE ...]\n"
+        "\n"
+        "Runs the kz38 dialog without a screen. DIR is the tool's folder holding\n"
+        "JWC_TEMP.TXT and kz37.dat (default: the folder of this executable).\n"
+        "  --ok        set the inputs, press OK: exit 0 when the answer was written,\n"
+        "              1 when nothing was written (a failed check, a refusal, no kz37.dat)\n"
+        "  --cancel    press Cancel: nothing is written, exit 0\n"
+        "  (neither)   print the dialog; on a terminal ask OK or Cancel, else Cancel\n"
+        "  --help      this text\n"
+        "Messages and status texts go to standard error. Exit 2: a usage error.\n"
+        "\n"
+        "Inputs, by control name or by meaning (applied after kz37.dat is loaded):\n");
+    for (const InputOption& option : InputOptions(form)) {
+        std::printf("  --%s, --%s\n      %s: %s\n", Utf8(option.control->Name).c_str(),
+                    option.meaning, Utf8(DialogLabel(form, *option.control)).c_str(),
+                    Utf8(ValueForm(*option.control)).c_str());
+    }
+}
+
+void PrintDialog(TForm1& form) {
+    std::FILE* out = stdout;
+    platform::PrintLine(out, form.Caption);
+    for (const InputOption& option : InputOptions(form)) {
+        platform::PrintLine(out, u"  " + DialogLabel(form, *option.control) + u" [--" +
+                                     option.control->Name + u"]: " + ValueText(*option.control));
+    }
+    for (const auto& line : form.Memo1.Lines) platform::PrintLine(out, u"  | " + line);
+}
+
+enum class Answer { Ok, Cancel };
+
+// On a terminal, asks until the user answers; at end of input, Cancel.
+Answer AskUser() {
+    for (;;) {
+        platform::PrintLine(stdout, u"ＯＫ (Y) / キャンセル (N)");
+        char line[256];
+        if (!std::fgets(line, sizeof line, stdin)) return Answer::Cancel;
+        const char c = line[0];
+        if (c == 'Y' || c == 'y') return Answer::Ok;
+        if (c == 'N' || c == 'n') return Answer::Cancel;
+    }
+}
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "kz38: %s (kz38 --help lists the options)\n", message.c_str());
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::ConsoleHost host(stderr);
+    TForm1 form(host);
+    const std::vector<InputOption> options = InputOptions(form);
+
+    bool ok = false, cancel = false;
+    std::u16string folder;
+    std::vector<std::pair<platform::TControl*, std::u16string>> values;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp(form);
+            return kExitDone;
+        }
+        if (arg == "--ok") {
+            ok = true;
+        } else if (arg == "--cancel") {
+            cancel = true;
+        } else if (arg == "--dir") {
+            if (i + 1 >= argc) return Usage("--dir needs a folder");
+            folder = ArgumentText(argv[++i]);
+        } else if (arg.rfind("--dir=", 0) == 0) {
+            folder = ArgumentText(argv[i] + 6);
+        } else if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+            const std::string name = arg.substr(2, arg.find('=') - 2);
+            platform::TControl* control = nullptr;
+            for (const InputOption& option : options)
+                if (name == option.meaning || name == Utf8(option.control->Name))
+                    control = option.control;
+            if (!control) return Usage("unknown option --" + name);
+            values.emplace_back(control, ArgumentText(argv[i] + arg.find('=') + 1));
+        } else {
+            return Usage("unknown argument " + arg);
+        }
+    }
+    if (ok && cancel) return Usage("--ok and --cancel exclude each other");
+    if (!folder.empty()) platform::SetExecutableFolder(folder);
+
+    form.FormShow();
+    if (host.CloseRequested) {
+        // No settings file: the tool refused before the dialog opened.
+        form.FormClose();
+        return kExitNothingWritten;
+    }
+    for (auto& [control, value] : values) {
+        if (!SetInput(*control, value)) {
+            form.Button2Click();
+            form.FormClose();
+            return Usage("malformed value for --" + Utf8(control->Name) + ": \"" + Utf8(value) +
+                         "\" (" + Utf8(ValueForm(*control)) + ")");
+        }
+    }
+
+    const bool interactive = !ok && !cancel;
+    if (interactive) PrintDialog(form);
+    for (;;) {
+        Answer answer = Answer::Cancel;
+        if (ok)
+            answer = Answer::Ok;
+        else if (interactive && platform::InputIsTerminal())
+            answer = AskUser();
+        if (answer == Answer::Cancel) {
+            form.Button2Click();
+            form.FormClose();
+            return kExitDone;
+        }
+        form.Button1Click();
+        if (host.CloseRequested) break;
+        // A failed check keeps the dialog open: a person may correct nothing here but can
+        // still cancel; a script's OK has failed.
+        if (ok) {
+            form.Button2Click();
+            form.FormClose();
+            return kExitNothingWritten;
+        }
+    }
+    form.FormClose();
+    return form.AnswerWritten ? kExitDone : kExitNothingWritten;
+}
