@@ -1,0 +1,236 @@
+// Unit JwwGaibu, the entity commands: one drawing entity into its command lines, leaving out what
+// the host cannot draw (zero lengths and radii, texts without direction or visible characters).
+#include "exchange/JwwGaibu.h"
+
+#include "util/MyFunc.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// Below this, in drawing units (or the unit of the value tested), a length or value is zero.
+constexpr double kZeroTolerance = 1e-10;
+
+bool Coincide(double xa, double ya, double xb, double yb) noexcept {
+    return std::fabs(xb - xa) < kZeroTolerance && std::fabs(yb - ya) < kZeroTolerance;
+}
+
+bool IsZero(double v) noexcept {
+    return std::fabs(v) <= kZeroTolerance;
+}
+
+// A code, then each value after one blank; most lines hold numbers only, so they are built in
+// one string without temporaries beyond the numbers' own texts.
+std::u16string NumberLine(std::u16string_view code, std::initializer_list<double> values) {
+    std::u16string line;
+    line.reserve(code.size() + values.size() * 12);
+    line += code;
+    bool first = code.empty();
+    for (double v : values) {
+        if (!first) line += u' ';
+        first = false;
+        line += RealToText(v);
+    }
+    return line;
+}
+
+std::u16string_view TextCode(int32_t no) noexcept {
+    switch (no) {
+    case 1:
+        return u"cv";
+    case 2:
+        return u"cs";
+    case 3:
+        return u"cr";
+    case 4:
+        return u"co";
+    case 5:
+        return u"cp";
+    case 6:
+        return u"ct";
+    case 7:
+        return u"ck";
+    case 8:
+        return u"cz";
+    case 9:
+        return u"c2";
+    default:
+        return u"ch";
+    }
+}
+
+bool HasVisibleCharacters(const std::u16string& m) {
+    return !StripBlanks(m).empty();
+}
+
+// The host reads everything after the quote as the text, blanks and further quotes included.
+void AppendQuotedText(std::u16string& line, const std::u16string& m) {
+    line += u" \"";
+    line += m;
+}
+
+// The length of a dimension line rounded half up to a multiple of 1e-10, as the value written
+// when the caller gives no text. Truncated as a double: a 64-bit integer would overflow beyond
+// lengths of about 9e8.
+std::u16string RoundedLengthText(double lx1, double ly1, double lx2, double ly2) {
+    const double length = Distance(lx1, ly1, lx2, ly2);
+    return RealToText(std::trunc(length / kZeroTolerance + 0.5) * kZeroTolerance);
+}
+
+bool CircularSolidFits(double r, double h) noexcept {
+    return r > kZeroTolerance && !IsZero(h);
+}
+
+bool RingFits(double r, double h, double ri) noexcept {
+    return r > kZeroTolerance && ri > kZeroTolerance && ri < r - kZeroTolerance && !IsZero(h);
+}
+
+} // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+    if (Coincide(x1, y1, x2, y2)) return;
+    // The host knows a line by its four numbers alone: it has no code.
+    SendLine(NumberLine(u"", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_PLineStart() {
+    SendLine(u"pl");
+}
+
+void TJGdata::S_PLineEnd() {
+    SendLine(u"#");
+}
+
+void TJGdata::S_PLine() {
+    if (t_PLineN <= 0) return;
+    if (t_PLineN == 1) {
+        S_Line(t_PLine[0].x1, t_PLine[0].y1, t_PLine[0].x2, t_PLine[0].y2);
+        return;
+    }
+    S_PLineStart();
+    for (int32_t k = 0; k < t_PLineN; ++k) {
+        const TJwwPLine& s = t_PLine[static_cast<size_t>(k)];
+        S_Line(s.x1, s.y1, s.x2, s.y2);
+    }
+    S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+    t_PLineN = 0;
+    t_PLine.clear();
+}
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+    ++t_PLineN;
+    t_PLine.resize(static_cast<size_t>(t_PLineN));
+    t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
+}
+
+void TJGdata::S_Ten(double x, double y) {
+    SendLine(NumberLine(u"pt", {x, y}));
+}
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+    if (cod < -7 || cod > 11) cod = -3;
+    if (IsZero(bai)) bai = 1.0;
+    std::u16string line = NumberLine(u"pt", {x, y, bai, ang});
+    line += u' ';
+    line += IntToText(cod);
+    SendLine(std::move(line));
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+    if (!(r > kZeroTolerance)) return;
+    SendLine(NumberLine(u"ci", {x, y, r}));
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+    if (!(r > kZeroTolerance) || IsZero(h)) return;
+    SendLine(NumberLine(u"ci", {x, y, r, sa, ea, h, ka}));
+}
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
+                     const std::u16string& m) {
+    // (x2, y2) is the text's direction; the zero vector has none.
+    if (IsZero(x2) && IsZero(y2)) return;
+    if (!HasVisibleCharacters(m)) return;
+    std::u16string line = NumberLine(TextCode(no), {x1, y1, x2, y2});
+    AppendQuotedText(line, m);
+    SendLine(std::move(line));
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, const std::u16string& m) {
+    if (Coincide(lx1, ly1, lx2, ly2)) return;
+    if (IsZero(tx2) && IsZero(ty2)) return;
+    // "msg" tells the host that the next line and the next "cs" text make one dimension.
+    SendLine(u"msg");
+    SendLine(NumberLine(u"", {lx1, ly1, lx2, ly2}));
+    std::u16string line = NumberLine(u"cs", {tx1, ty1, tx2, ty2});
+    AppendQuotedText(line, HasVisibleCharacters(m) ? m : RoundedLengthText(lx1, ly1, lx2, ly2));
+    SendLine(std::move(line));
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+    if (Coincide(x1, y1, x2, y2)) return;
+    SendLine(NumberLine(u"sl", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
+    SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
+    // Neighbouring corners that coincide leave a triangle; opposite ones leave no area.
+    if (Coincide(x2, y2, x1, y1)) {
+        S_Solid3(x1, y1, x3, y3, x4, y4);
+    } else if (Coincide(x3, y3, x1, y1)) {
+        return;
+    } else if (Coincide(x4, y4, x1, y1)) {
+        S_Solid3(x1, y1, x2, y2, x3, y3);
+    } else if (Coincide(x3, y3, x2, y2)) {
+        S_Solid3(x1, y1, x2, y2, x4, y4);
+    } else if (Coincide(x4, y4, x2, y2)) {
+        return;
+    } else if (Coincide(x4, y4, x3, y3)) {
+        S_Solid3(x1, y1, x2, y2, x3, y3);
+    } else {
+        SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+    }
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+    if (!CircularSolidFits(r, h)) return;
+    if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+    std::u16string line = NumberLine(u"sc", {x, y, r, h, ka, sa, da});
+    line += u' ';
+    line += IntToText(cod);
+    SendLine(std::move(line));
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+    if (!CircularSolidFits(r, h)) return;
+    if (cod != 0 && cod != 100) return;
+    std::u16string line = NumberLine(u"se", {x, y, r, h, ka, sa, da});
+    line += u' ';
+    line += IntToText(cod);
+    SendLine(std::move(line));
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+    if (!RingFits(r, h, ri)) return;
+    SendLine(NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+    if (!RingFits(r, h, ri)) return;
+    SendLine(NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+}
