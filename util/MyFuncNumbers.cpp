@@ -63,9 +63,8 @@ double AwayFromZeroOnTie(int32_t decimals, double value) noexcept {
     // A tie at `decimals` decimals is a value with exactly decimals + 1 fractional bits.
     const double scaled = std::ldexp(std::fabs(value), decimals + 1);
     if (scaled >= 9007199254740992.0 || std::fmod(scaled, 2.0) != 1.0) return value;
-    // The next value up with `decimals` fractional bits is exact, so to_chars prints it exactly.
-    const double up = std::fabs(value) + std::ldexp(1.0, -(decimals + 1));
-    return value < 0 ? -up : up;
+    // The next double outwards lies just past the midpoint and rounds the way we want.
+    return std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
 }
 
 // The value at exactly `decimals` decimals with "." as the point, without a minus on a zero.
@@ -119,8 +118,13 @@ long double TruncateAtFifteenDigits(long double t) noexcept {
         integerPart = integerPart * 10 + (i < rounded.count ? rounded.digits[i] - '0' : 0);
     }
     long double result = static_cast<long double>(integerPart);
-    for (int32_t i = 15; i < integerDigits; ++i) result *= 10;
-    return result;
+    // Powers of ten up to 10^27 are exact in extended precision, so a huge value takes only a
+    // few roundings on its way back.
+    int32_t zeros = integerDigits - 15;
+    for (; zeros >= 27; zeros -= 27) result *= 1e27L;
+    long double power = 1;
+    for (; zeros > 0; --zeros) power *= 10;
+    return result * power;
 }
 
 } // namespace
