@@ -182,7 +182,9 @@ void PrintDialog(TForm1& form) {
     platform::PrintLine(out, form.Caption);
     for (const InputOption& option : InputOptions(form)) {
         platform::PrintLine(out, u"  " + DialogLabel(form, *option.control) + u" [--" +
-                                     option.control->Name + u"]: " + ValueText(*option.control));
+                                     option.control->Name + u", --" +
+                                     platform::Utf8ToUtf16(option.meaning) + u"]: " +
+                                     ValueText(*option.control));
     }
     for (const auto& line : form.Memo1.Lines) platform::PrintLine(out, u"  | " + line);
 }
