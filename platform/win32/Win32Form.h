@@ -1,0 +1,87 @@
+// The real dialog: realises TForm1's form model as Win32 windows, keeps model and screen in step
+// and drives the form's four handlers.
+#pragma once
+
+#include "app/Unit1.h"
+#include "platform/FormModel.h"
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::win32 {
+
+class Win32Form final : public FormHost {
+  public:
+    // applicationTitle captions the plain message boxes, as an application's own boxes are.
+    Win32Form(HINSTANCE instance, std::u16string applicationTitle);
+    ~Win32Form() override;
+    Win32Form(const Win32Form&) = delete;
+    Win32Form& operator=(const Win32Form&) = delete;
+
+    // Creates the windows of the form, runs FormShow, shows the dialog and runs the event loop
+    // until the form has closed. Returns the program's exit code.
+    int Run(TForm1& form);
+
+    void ShowMessage(const std::u16string& text) override;
+    void ShowConfirmation(const std::u16string& text) override;
+    void SetFocus(TControl& control) override;
+    void Close() override;
+    int32_t FormLeft() override;
+    int32_t FormTop() override;
+    void MoveForm(int32_t left, int32_t top) override;
+    void RepaintLabel(TLabel& label) override;
+
+  private:
+    // What the screen shows for one control of the model.
+    struct Shown {
+        TControl* control = nullptr;
+        HWND window = nullptr;             // the control itself (the frame of a radio group)
+        std::vector<HWND> buttons;         // radio buttons of a radio group
+        std::vector<std::u16string> items; // entries last put into a drop-down list
+    };
+
+    HINSTANCE instance;
+    std::u16string applicationTitle;
+    TForm1* form = nullptr;
+    HWND formWindow = nullptr;
+    HWND lastFocus = nullptr;
+    bool closeRequested = false;
+    bool closed = false;
+    int handlerDepth = 0;
+    std::vector<Shown> shown;
+    std::map<HWND, size_t> shownByWindow;
+    std::map<const TControl*, size_t> shownByControl;
+    std::map<std::pair<std::u16string, int32_t>, HFONT> fonts;
+    std::map<COLORREF, HBRUSH> brushes;
+
+    static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK GroupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    void RegisterClasses();
+    void CreateFormWindow();
+    void CreateControls(TControl* parent, HWND parentWindow);
+    void CreateControl(TControl& control, HWND parentWindow);
+    HFONT FontFor(const TControl* control);
+    HBRUSH BrushFor(COLORREF color);
+    int TextWidth(const TControl* control, const std::u16string& text);
+    COLORREF ColorOf(const TControl* control) const;
+    LRESULT ControlColor(HDC dc, HWND child);
+
+    void ReadControls();
+    void PushControls();
+    void PushRadioTabStop(const Shown& group);
+    void Invoke(void (TForm1::*handler)());
+    void FinishClose();
+    void OnCommand(int id, int code, HWND child);
+    HWND FirstTabStop() const;
+    bool IsOurControl(HWND window) const;
+};
+
+} // namespace platform::win32
