@@ -55,13 +55,6 @@ Converter& AnsiEncoder() {
     return encoder;
 }
 
-bool IsHighSurrogate(char16_t unit) noexcept {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) noexcept {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // The path as the file system takes it; false for paths open() cannot express.
 bool NativePath(const std::u16string& path, std::string& native) {
     if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
@@ -137,13 +130,12 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
 }
 
 std::string Utf16ToAnsi(std::u16string_view text) {
-    // Two bytes per code unit at most; a pair that does not encode becomes one byte.
+    // Two bytes per code unit at most.
     std::string bytes(text.size() * 2, '\0');
     Converter& encoder = AnsiEncoder();
     if (!encoder.Valid()) {
         size_t out = 0;
         for (size_t i = 0; i < text.size(); ++i) {
-            if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
             bytes[out++] = text[i] < 0x80 ? static_cast<char>(text[i]) : kDefaultAnsiChar;
         }
         bytes.resize(out);
@@ -164,11 +156,9 @@ std::string Utf16ToAnsi(std::u16string_view text) {
             outLeft = bytes.size() - used;
             continue;
         }
-        // A character code page 932 lacks, a surrogate pair counted as one, or a lone surrogate.
-        const size_t unit = static_cast<size_t>(in - base) / sizeof(char16_t);
-        size_t skip = 1;
-        if (IsHighSurrogate(text[unit]) && unit + 1 < text.size() && IsLowSurrogate(text[unit + 1]))
-            skip = 2;
+        // A character code page 932 lacks, or a lone surrogate: one "?" for each code unit, as
+        // Windows writes a pair it cannot encode as "??".
+        const size_t skip = 1;
         *out++ = kDefaultAnsiChar;
         --outLeft;
         in += skip * sizeof(char16_t);

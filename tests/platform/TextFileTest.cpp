@@ -1,0 +1,215 @@
+// Whole files on disk: reading with the encoding found, writing that replaces a file or leaves
+// it untouched, and the file tests, in a Japanese-named temporary folder.
+#include "platform/TextFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::TextEncoding;
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder =
+            fs::temp_directory_path() / fs::path(u"kz38-寸法-" + Utf16(info->name()) + u"-" +
+                                                 Utf16(std::to_string(std::random_device{}())));
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        platform::SetWriteFailureForTest(false);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    static std::u16string Utf16(const std::string& ascii) {
+        return std::u16string(ascii.begin(), ascii.end());
+    }
+    std::u16string PathOf(const std::u16string& name) const { return (folder / name).u16string(); }
+
+    void PutBytes(const std::u16string& name, const std::string& bytes) const {
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good());
+    }
+    std::string BytesOf(const std::u16string& name) const {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::set<std::u16string> Entries() const {
+        std::set<std::u16string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().u16string());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+bool AnsiIsCp932() {
+    return platform::AnsiToUtf16("\x90\xA1") == u"寸";
+}
+
+} // namespace
+
+TEST_F(TextFileTest, ReadTextLines_DecodesEachEncodingAndReportsIt) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {"UTF-8 with mark",
+         "\xEF\xBB\xBF\xE5\xAF\xB8\xE6\xB3\x95\r\nhq",
+         TextEncoding::Utf8Bom,
+         {u"寸法", u"hq"}},
+        {"UTF-16 LE",
+         std::string("\xFF\xFE\xF8\x5B\x0D\x00\x0A\x00\x41\x00\x0D\x00", 12),
+         TextEncoding::Utf16LE,
+         {u"寸", u"A"}},
+        {"UTF-16 BE",
+         std::string("\xFE\xFF\x5B\xF8\x00\x0A\x00\x42", 8),
+         TextEncoding::Utf16BE,
+         {u"寸", u"B"}},
+        {"odd UTF-16 byte count",
+         std::string("\xFF\xFE\x41\x00\x0A\x00\x42", 7),
+         TextEncoding::Utf16LE,
+         {u"A", u"\uFFFD"}},
+        {"invalid UTF-8 after the mark",
+         "\xEF\xBB\xBF\xC3\r\n\xE5\xAF\xB8",
+         TextEncoding::Utf8Bom,
+         {u"\uFFFD", u"寸"}},
+        {"no mark, mixed line ends", "a\r\nb\nc\rd", TextEncoding::Ansi, {u"a", u"b", u"c", u"d"}},
+        {"empty file", "", TextEncoding::Ansi, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutBytes(u"JWC_TEMP.TXT", c.bytes);
+        std::vector<std::u16string> lines{u"stale"};
+        TextEncoding encoding = TextEncoding::Utf16BE;
+        if (c.encoding == TextEncoding::Utf16BE) encoding = TextEncoding::Ansi;
+        ASSERT_TRUE(platform::ReadTextLines(PathOf(u"JWC_TEMP.TXT"), lines, encoding));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(encoding, c.encoding);
+    }
+}
+
+TEST_F(TextFileTest, WriteTextLines_RoundTripsJapaneseInBothEncodings) {
+    const std::vector<std::u16string> lines{u"kz38－垂直寸法線の作図＋", u"", u"1,500.000 ｱ"};
+    for (const bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+        if (!utf8 && !AnsiIsCp932()) GTEST_SKIP() << "the ANSI code page is not 932";
+        const std::u16string path = PathOf(u"kz37.dat");
+        ASSERT_TRUE(platform::WriteTextLines(path, lines, utf8));
+        const std::string bytes = BytesOf(u"kz37.dat");
+        EXPECT_EQ(bytes, platform::EncodeTextLines(lines, utf8));
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+        std::vector<std::u16string> read;
+        TextEncoding encoding{};
+        ASSERT_TRUE(platform::ReadTextLines(path, read, encoding));
+        EXPECT_EQ(read, lines);
+        EXPECT_EQ(encoding, utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi);
+    }
+}
+
+TEST_F(TextFileTest, WriteTextLines_Cp932FileHoldsTheHostsBytes) {
+    if (!AnsiIsCp932()) GTEST_SKIP() << "the ANSI code page is not 932";
+    ASSERT_TRUE(platform::WriteTextLines(PathOf(u"JWC_TEMP.TXT"), {u"寸法"}, false));
+    EXPECT_EQ(BytesOf(u"JWC_TEMP.TXT"), "\x90\xA1\x96\x40\r\n");
+}
+
+TEST_F(TextFileTest, WriteFileReplacing_ReplacesTheWholeFileAndLeavesNothingElse) {
+    PutBytes(u"JWC_TEMP.TXT", std::string(10000, 'x'));
+    ASSERT_TRUE(platform::WriteFileReplacing(PathOf(u"JWC_TEMP.TXT"), "hq\r\n"));
+    EXPECT_EQ(BytesOf(u"JWC_TEMP.TXT"), "hq\r\n");
+    ASSERT_TRUE(platform::WriteFileReplacing(PathOf(u"新しい.txt"), ""));
+    EXPECT_EQ(BytesOf(u"新しい.txt"), "");
+    EXPECT_EQ(Entries(), (std::set<std::u16string>{u"JWC_TEMP.TXT", u"新しい.txt"}));
+}
+
+TEST_F(TextFileTest, WriteFileReplacing_FailureLeavesTheOldFileAndNoTemporaryFile) {
+    PutBytes(u"JWC_TEMP.TXT", "old\r\n");
+    fs::create_directory(folder / u"a folder");
+    PutBytes(u"a folder/inside", "kept");
+    const std::set<std::u16string> before = Entries();
+
+    {
+        SCOPED_TRACE("target is a folder");
+        EXPECT_FALSE(platform::WriteFileReplacing(PathOf(u"a folder"), "new\r\n"));
+        EXPECT_TRUE(fs::is_directory(folder / u"a folder"));
+        EXPECT_EQ(BytesOf(u"a folder/inside"), "kept");
+    }
+    {
+        SCOPED_TRACE("folder does not exist");
+        EXPECT_FALSE(platform::WriteFileReplacing(PathOf(u"missing/JWC_TEMP.TXT"), "new\r\n"));
+        EXPECT_FALSE(fs::exists(folder / u"missing"));
+    }
+    {
+        SCOPED_TRACE("write fails (full disk)");
+        platform::SetWriteFailureForTest(true);
+        EXPECT_FALSE(platform::WriteFileReplacing(PathOf(u"JWC_TEMP.TXT"), "new\r\n"));
+        EXPECT_FALSE(platform::WriteTextLines(PathOf(u"JWC_TEMP.TXT"), {u"new"}, true));
+        EXPECT_FALSE(platform::WriteFileReplacing(PathOf(u"absent.txt"), "new\r\n"));
+        platform::SetWriteFailureForTest(false);
+    }
+    {
+        SCOPED_TRACE("empty path");
+        EXPECT_FALSE(platform::WriteFileReplacing(u"", "new\r\n"));
+    }
+    EXPECT_EQ(BytesOf(u"JWC_TEMP.TXT"), "old\r\n");
+    EXPECT_EQ(Entries(), before);
+
+    ASSERT_TRUE(platform::WriteFileReplacing(PathOf(u"JWC_TEMP.TXT"), "new\r\n"))
+        << "once the failure is lifted the same write succeeds";
+    EXPECT_EQ(BytesOf(u"JWC_TEMP.TXT"), "new\r\n");
+}
+
+TEST_F(TextFileTest, ReadingWhatIsNotAFileFails) {
+    fs::create_directory(folder / u"sub");
+    std::vector<std::u16string> lines{u"stale"};
+    TextEncoding encoding{};
+    EXPECT_FALSE(platform::ReadTextLines(PathOf(u"missing.txt"), lines, encoding));
+    EXPECT_FALSE(platform::ReadTextLines(PathOf(u"sub"), lines, encoding));
+    EXPECT_FALSE(platform::ReadTextLines(u"", lines, encoding));
+    std::string bytes = "stale";
+    EXPECT_FALSE(platform::ReadFileBytes(PathOf(u"missing.txt"), bytes));
+    EXPECT_EQ(bytes, "");
+}
+
+TEST_F(TextFileTest, FileExistsAndRemoveFile_TakeOnlyRegularFiles) {
+    PutBytes(u"寸法.dat", "x");
+    fs::create_directory(folder / u"sub");
+    EXPECT_TRUE(platform::FileExists(PathOf(u"寸法.dat")));
+    EXPECT_FALSE(platform::FileExists(PathOf(u"sub")));
+    EXPECT_FALSE(platform::FileExists(PathOf(u"missing")));
+    EXPECT_FALSE(platform::FileExists(u""));
+
+    EXPECT_FALSE(platform::RemoveFile(PathOf(u"sub")));
+    EXPECT_TRUE(fs::is_directory(folder / u"sub"));
+    EXPECT_FALSE(platform::RemoveFile(PathOf(u"missing")));
+    EXPECT_FALSE(platform::RemoveFile(u""));
+    EXPECT_TRUE(platform::RemoveFile(PathOf(u"寸法.dat")));
+    EXPECT_FALSE(platform::FileExists(PathOf(u"寸法.dat")));
+    EXPECT_FALSE(platform::RemoveFile(PathOf(u"寸法.dat")));
+}
+
+TEST_F(TextFileTest, FileExists_FollowsSymbolicLinks) {
+    PutBytes(u"target.dat", "x");
+    std::error_code error;
+    fs::create_symlink(folder / u"target.dat", folder / u"link.dat", error);
+    fs::create_directory_symlink(folder, folder / u"folder link", error);
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    EXPECT_TRUE(platform::FileExists(PathOf(u"link.dat")));
+    EXPECT_FALSE(platform::FileExists(PathOf(u"folder link")));
+    fs::remove(folder / u"target.dat");
+    EXPECT_FALSE(platform::FileExists(PathOf(u"link.dat"))) << "a dangling link";
+}
