@@ -137,6 +137,10 @@ template <class T> T& AppendCounted(std::vector<T>& array, int32_t& count) {
     return array[static_cast<size_t>(count) - 1];
 }
 
+// The value text of a dimension given without one: the length of its line rounded half up to
+// a multiple of 1e-10 (shared by S_Dim and A_Dim).
+std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2);
+
 // ---- The exchange data ------------------------------------------------------------------------
 
 class TJGdata {

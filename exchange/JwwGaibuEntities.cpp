@@ -71,13 +71,19 @@ void AppendQuotedText(std::u16string& line, const std::u16string& m) {
     line += m;
 }
 
+} // namespace
+
 // The length of a dimension line rounded half up to a multiple of 1e-10, as the value written
 // when the caller gives no text. Truncated as a double: a 64-bit integer would overflow beyond
-// lengths of about 9e8.
-std::u16string RoundedLengthText(double lx1, double ly1, double lx2, double ly2) {
+// lengths of about 9e8. Beyond about 1e298 the scaled length overflows to infinity; such a
+// length has no digits at 1e-10 left to round, so it is taken as it is.
+std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2) {
     const double length = Distance(lx1, ly1, lx2, ly2);
-    return RealToText(std::trunc(length / kZeroTolerance + 0.5) * kZeroTolerance);
+    const double scaled = std::trunc(length / kZeroTolerance + 0.5);
+    return RealToText(std::isfinite(scaled) ? scaled * kZeroTolerance : length);
 }
+
+namespace {
 
 bool CircularSolidFits(double r, double h) noexcept {
     return r > kZeroTolerance && !IsZero(h);
@@ -169,7 +175,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     SendLine(u"msg");
     SendLine(NumberLine(u"", {lx1, ly1, lx2, ly2}));
     std::u16string line = NumberLine(u"cs", {tx1, ty1, tx2, ty2});
-    AppendQuotedText(line, HasVisibleCharacters(m) ? m : RoundedLengthText(lx1, ly1, lx2, ly2));
+    AppendQuotedText(line, HasVisibleCharacters(m) ? m : DimLengthText(lx1, ly1, lx2, ly2));
     SendLine(std::move(line));
 }
 

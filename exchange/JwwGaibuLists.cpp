@@ -325,8 +325,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     std::u16string value = m;
     if (StripBlanks(m).empty()) {
         // The rounded length, exactly as S_Dim writes it when it has no text.
-        const double length = Distance(lx1, ly1, lx2, ly2);
-        value = RealToText(std::trunc(length / kZeroTolerance + 0.5) * kZeroTolerance);
+        value = DimLengthText(lx1, ly1, lx2, ly2);
     }
     SetEntNo(7, EntDimN);
     TJwwEntDim& e = AppendCounted(EntDim, EntDimN);
