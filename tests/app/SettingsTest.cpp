@@ -1,0 +1,218 @@
+// The settings file kz37.dat: loading odd and short files, saving after OK, and keeping the
+// stored chain in its own frame when a run draws nothing.
+#include "AppFixture.h"
+
+using Kind = RecordingHost::Kind;
+
+namespace {
+
+const char16_t* const kNoChain =
+    u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
+
+std::vector<std::u16string> WithLine(size_t index, const std::u16string& text) {
+    auto lines = SettingsLines();
+    lines[index] = text;
+    return lines;
+}
+
+} // namespace
+
+class Settings : public FormFixture {
+  protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        WriteHost(HostLines());
+    }
+};
+
+TEST_F(Settings, OddLinesLoadWithTheirChecks) {
+    struct Case {
+        size_t line;
+        const char16_t* text;
+        bool (*holds)(const TForm1&);
+    };
+    const Case cases[] = {
+        {2, u"12", [](const TForm1& f) { return f.ComboBox1.ItemIndex() == -1; }},
+        {2, u"-3", [](const TForm1& f) { return f.ComboBox1.ItemIndex() == 0; }},
+        {2, u"11", [](const TForm1& f) { return f.ComboBox1.ItemIndex() == 11; }},
+        {3, u"a word", [](const TForm1& f) { return f.ComboBox2.ItemIndex() == 0; }},
+        {4, u"11", [](const TForm1& f) { return f.ComboBox3.ItemIndex() == -1; }},
+        {4, u"10", [](const TForm1& f) { return f.ComboBox3.ItemIndex() == 10; }},
+        {5, u"9", [](const TForm1& f) { return f.ComboBox4.ItemIndex() == -1; }},
+        {6, u"-1", [](const TForm1& f) { return f.ComboBox5.ItemIndex() == 0; }},
+        {8, u"  L= ", [](const TForm1& f) { return f.Edit2.Text == u"  L= "; }},
+        {13, u"123456789012", [](const TForm1& f) { return f.Edit7.Text == u"123456789012"; }},
+        {16, u"5", [](const TForm1& f) { return f.RadioGroup1.ItemIndex() == 1; }},
+        {17, u"-2", [](const TForm1& f) { return f.RadioGroup2.ItemIndex() == 0; }},
+        {18, u"2", [](const TForm1& f) { return f.CheckBox1.Checked; }},
+        {18, u"a word", [](const TForm1& f) { return !f.CheckBox1.Checked; }},
+        {18, u"", [](const TForm1& f) { return !f.CheckBox1.Checked; }},
+        {21, u"-1", [](const TForm1& f) { return f.CheckBox4.Checked; }},
+        {22, u"16", [](const TForm1& f) { return f.plg == 0; }},
+        {22, u"-1", [](const TForm1& f) { return f.plg == 0; }},
+        {22, u"15", [](const TForm1& f) { return f.plg == 15; }},
+        {23, u"0", [](const TForm1& f) { return f.psc == 1.0; }},
+        {23, u"-5", [](const TForm1& f) { return f.psc == 1.0; }},
+        {23, u"a word", [](const TForm1& f) { return f.psc == 1.0; }},
+        {23, u"1E-10", [](const TForm1& f) { return f.psc == 1.0; }},
+        {23, u"2E-10", [](const TForm1& f) { return f.psc == 2e-10; }},
+        {25, u"1E-6", [](const TForm1& f) { return f.p1x == 1e-6; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + ": " + platform::Utf16ToUtf8(c.text));
+        WriteSettings(WithLine(c.line, c.text));
+        EXPECT_TRUE(c.holds(Show()));
+    }
+}
+
+// A file that exists but holds nothing: the design defaults at 50, 50, and no text type chosen.
+TEST_F(Settings, EmptyFileOpensWithDefaultsAndOkAsksForTheTextType) {
+    WriteBytes(SettingsFile(), "");
+    TForm1& f = Show();
+    EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Move, {}, 50, 50}}));
+    EXPECT_EQ(f.Edit7.Text, u"3");
+    EXPECT_EQ(f.ComboBox4.ItemIndex(), 3);
+    EXPECT_EQ(f.ComboBox3.ItemIndex(), -1);
+    host.Clear();
+    f.Button1Click();
+    EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{u"寸法値の文字種類を指定して下さい"}));
+}
+
+TEST_F(Settings, ShortFileAppliesTheLinesItHas) {
+    auto lines = SettingsLines();
+    lines[7] = u"2.5";
+    lines[13] = u"4";
+    lines.resize(14);
+    WriteSettings(lines);
+    TForm1& f = Show();
+    EXPECT_EQ(f.Fmx, 120);
+    EXPECT_EQ(f.Edit1.Text, u"2.5");
+    EXPECT_EQ(f.Edit7.Text, u"4");
+    EXPECT_EQ(f.Edit8.Text, u"15"); // line 14 missing: the design default stays
+    EXPECT_EQ(f.psc, 0.0);
+}
+
+// Files without a mark are read in code page 932; UTF-16 files by their mark.
+TEST_F(Settings, ReadsEveryEncodingTheSiblingToolMayWrite) {
+    auto lines = WithLine(8, u"寸法");
+    for (const std::string& bytes :
+         {platform::EncodeTextLines(lines, false), platform::EncodeTextLines(lines, true)}) {
+        WriteBytes(SettingsFile(), bytes);
+        EXPECT_EQ(Show().Edit2.Text, u"寸法");
+    }
+    std::string utf16 = "\xFF\xFE";
+    for (const auto& line : lines)
+        for (char16_t c : line + u"\r\n") {
+            utf16 += static_cast<char>(c & 0xFF);
+            utf16 += static_cast<char>(c >> 8);
+        }
+    WriteBytes(SettingsFile(), utf16);
+    TForm1& f = Show();
+    EXPECT_EQ(f.Edit2.Text, u"寸法");
+    EXPECT_EQ(f.p3x, 1500.0);
+}
+
+// After OK the file holds the options, the position at closing and the extended chain in the
+// current frame: UTF-8 with its mark, 31 lines, each ending in CR LF.
+TEST_F(Settings, OkSavesOptionsPositionAndTheExtendedChain) {
+    auto lines = SettingsLines();
+    lines[25] = u"0.000001";
+    WriteSettings(lines);
+    TForm1& f = Show();
+    f.Edit2.Text = u" L= ";
+    f.Edit3.Text = u"（参考）";
+    f.CheckBox1.Checked = true;
+    f.RadioGroup2.SetItemIndex(1);
+    f.ComboBox2.SetItemIndex(7);
+    host.Left = 333;
+    host.Top = -20;
+    f.Button1Click();
+    ASSERT_TRUE(f.OKflag);
+    f.FormClose();
+    const std::vector<std::u16string> expected = {
+        u"333",  u"-20",      u"0",   u"7",    u"0",    u"3",    u"2",  u"1",
+        u" L= ", u"（参考）", u"0.5", u"2",    u"2",    u"3",    u"15", u"2",
+        u"0",    u"1",        u"1",   u"0",    u"0",    u"0",    u"0",  u"100",
+        u"0",    u"1E-6",     u"0",   u"1E-6", u"2500", u"1500", u"500"};
+    EXPECT_EQ(ReadBytes(SettingsFile()), SettingsBytes(expected));
+}
+
+// psc 50 in the file, scale 100 now: the chain is stored in current units afterwards.
+TEST_F(Settings, ChainIsSavedInTheCurrentScaleAfterADrawnRun) {
+    WriteSettings(WithLine(23, u"50"));
+    TForm1& f = Show();
+    f.Button1Click();
+    f.FormClose();
+    const auto saved = FileLines(SettingsFile());
+    ASSERT_EQ(saved.size(), 31u);
+    EXPECT_EQ(std::vector<std::u16string>(saved.begin() + 22, saved.end()),
+              (std::vector<std::u16string>{u"0", u"100", u"0", u"0", u"0", u"0", u"2500", u"3000",
+                                           u"1000"}));
+}
+
+// A refused run (the point within the chain) draws nothing: the chain goes back exactly as it
+// was loaded, with the group, scale and angle it is expressed in, even when the current scale
+// and angle differ; only the options and the position change.
+TEST_F(Settings, RefusedRunKeepsTheStoredChainInItsOwnFrame) {
+    auto hostLines = HostLines();
+    hostLines.back() = u"hp1 0 1000"; // level with the upper end of the scaled chain
+    hostLines[0] = u"hk 0";
+    WriteHost(hostLines);
+    auto lines = SettingsLines();
+    lines[22] = u"3";
+    lines[23] = u"50";
+    lines[24] = u"360";
+    WriteSettings(lines);
+    const std::string hostBefore = ReadBytes(HostFile());
+    TForm1& f = Show();
+    f.CheckBox3.Checked = true;
+    host.Left = 7;
+    host.Top = 9;
+    host.Clear();
+    f.Button1Click();
+    f.FormClose();
+    EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{
+                                u"直前作図した垂直寸法線の内側を指定する事は出来ません。"}));
+    EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
+    lines[0] = u"7";
+    lines[1] = u"9";
+    lines[20] = u"1";
+    EXPECT_EQ(ReadBytes(SettingsFile()), SettingsBytes(lines));
+}
+
+// A file that ends before its scale line has no chain to extend: the run refuses as when the
+// file is missing, answers nothing and leaves the file as it was.
+TEST_F(Settings, FileWithoutScaleLineRefusesTheRunAndStaysAsItWas) {
+    for (size_t length : {size_t{0}, size_t{10}, size_t{23}}) {
+        SCOPED_TRACE(length);
+        auto lines = SettingsLines();
+        lines.resize(length);
+        WriteSettings(lines);
+        WriteHost(HostLines());
+        const std::string hostBefore = ReadBytes(HostFile());
+        const std::string settingsBefore = ReadBytes(SettingsFile());
+        TForm1& f = Show();
+        f.ComboBox3.SetItemIndex(0); // an empty file leaves none
+        host.Clear();
+        f.Button1Click();
+        ASSERT_TRUE(f.OKflag);
+        f.FormClose();
+        EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kNoChain}));
+        EXPECT_FALSE(f.AnswerWritten);
+        EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
+        EXPECT_EQ(ReadBytes(SettingsFile()), settingsBefore);
+    }
+}
+
+// With 24 lines the scale is there and the chain's missing coordinates read as 0.
+TEST_F(Settings, FileEndingAfterItsScaleLineStillRuns) {
+    auto lines = SettingsLines();
+    lines.resize(24);
+    WriteSettings(lines);
+    TForm1& f = Show();
+    f.Button1Click();
+    f.FormClose();
+    EXPECT_TRUE(host.Boxes().empty());
+    EXPECT_TRUE(f.AnswerWritten);
+    EXPECT_EQ(FileLines(SettingsFile()).size(), 31u);
+}
