@@ -130,10 +130,9 @@ TEST_F(Settings, OkSavesOptionsPositionAndTheExtendedChain) {
     ASSERT_TRUE(f.OKflag);
     f.FormClose();
     const std::vector<std::u16string> expected = {
-        u"333",  u"-20",      u"0",   u"7",    u"0",    u"3",    u"2",  u"1",
-        u" L= ", u"（参考）", u"0.5", u"2",    u"2",    u"3",    u"15", u"2",
-        u"0",    u"1",        u"1",   u"0",    u"0",    u"0",    u"0",  u"100",
-        u"0",    u"1E-6",     u"0",   u"1E-6", u"2500", u"1500", u"500"};
+        u"333", u"-20", u"0", u"7",    u"0", u"3", u"2",    u"1",    u" L= ", u"（参考）", u"0.5",
+        u"2",   u"2",   u"3", u"15",   u"2", u"0", u"1",    u"1",    u"0",    u"0",        u"0",
+        u"0",   u"100", u"0", u"1E-6", u"0", u"0", u"2500", u"1500", u"500"};
     EXPECT_EQ(ReadBytes(SettingsFile()), SettingsBytes(expected));
 }
 
