@@ -7,9 +7,9 @@
 
 namespace {
 
-// The tool's drawings were always computed with this short value of pi; straight directions
-// come out a little above their round values, and the chain stored in the settings file was
-// computed that way, so it stays.
+// A short pi, not the exact one: the chains this tool and its sibling store in their shared
+// settings file were computed with it, so it stays, even though straight directions come out a
+// little above their round values.
 constexpr long double kPi = 3.14159265358979L;
 constexpr long double kDegreesToRadians = kPi / 180;
 constexpr long double kFullTurnRadians = 6.28318530717958L;
@@ -59,9 +59,9 @@ double NormalizeAngle(double angle) noexcept {
     if (!std::isfinite(angle)) return 0;
     double value = angle;
     if (std::fabs(value) >= kStepwiseLimit) {
-        // Each step of a full turn towards zero is exact at these magnitudes, so the exact
-        // remainder is the value the steps would reach; it gets there at once, even where a step
-        // no longer changes a double.
+        // Up to about 7e16 each step of a full turn towards zero is exact, so the exact
+        // remainder is the value the steps would reach, at once; further out a step may no
+        // longer change a double at all, and the exact remainder is the only sound answer.
         value = std::fmod(value, 360.0);
     }
     while (value < 0) value = static_cast<double>(value + kFullTurnDegrees);

@@ -160,7 +160,9 @@ std::u16string IntToText(int32_t n) {
     return AsciiToText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-double TextToReal(std::u16string_view text) noexcept {
+namespace {
+
+double ParseReal(std::u16string_view text) {
     std::size_t i = SkipLeadingSpaces(text);
     // The grammar is checked here; from_chars then only converts a text known to be a number.
     std::string number;
@@ -207,6 +209,17 @@ double TextToReal(std::u16string_view text) noexcept {
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return 0;
     return value;
+}
+
+} // namespace
+
+double TextToReal(std::u16string_view text) noexcept {
+    try {
+        return ParseReal(text);
+    } catch (...) {
+        // Only copying an absurdly long number can fail; like any unreadable text it reads as 0.
+        return 0;
+    }
 }
 
 std::u16string RealToText(double x) {
