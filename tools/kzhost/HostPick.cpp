@@ -1,0 +1,175 @@
+// Picking a point as the host does it: the exchange file into the tool's folder, the tool started
+// and waited for, and its answer carried out into the drawing line by line.
+#include "tools/kzhost/KzHost.h"
+
+#include "platform/TextFile.h"
+#include "util/MyFunc.h"
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kzhost {
+
+namespace {
+
+// The tool's messages as it shows them; the host names the outcome after them.
+const std::u16string kInsideMessage = u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
+const std::u16string kZeroMessage = u"寸法が「0」になりますので作図出来ません";
+// Status texts of the tool that are no message to the user.
+const std::u16string kStatusTexts[] = {u"処理中です", u"ファイル生成中です"};
+
+struct StoredChain {
+    bool present = false;
+    double scale = 1.0;
+    PlanePt p1, p2;
+};
+
+StoredChain ReadStoredChain(const std::u16string& path) {
+    StoredChain chain;
+    std::vector<std::u16string> lines;
+    platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+    if (!platform::ReadTextLines(path, lines, encoding) || lines.size() < 31) return chain;
+    chain.present = true;
+    chain.scale = TextToReal(lines[23]) > 1e-10 ? TextToReal(lines[23]) : 1.0;
+    chain.p1 = {TextToReal(lines[25]), TextToReal(lines[26])};
+    chain.p2 = {TextToReal(lines[27]), TextToReal(lines[28])};
+    return chain;
+}
+
+bool SamePaperPoint(const PlanePt& stored, double storedScale, double paperX, double paperY) {
+    const double tolerance = 1e-9 * (1 + std::fabs(paperX) + std::fabs(paperY));
+    return std::fabs(stored.x / storedScale - paperX) <= tolerance &&
+           std::fabs(stored.y / storedScale - paperY) <= tolerance;
+}
+
+// The one message the tool showed, if any, from what it wrote on its output.
+std::u16string ToolMessage(const std::string& log) {
+    std::vector<std::u16string> lines;
+    platform::SplitLines(FromUtf8(log), lines);
+    std::u16string message;
+    for (const auto& line : lines) {
+        bool status = StripBlanks(line).empty();
+        for (const auto& text : kStatusTexts) status = status || line == text;
+        if (!status) message = line;
+    }
+    return message;
+}
+
+std::u16string RefusalOutcome(const std::u16string& message) {
+    if (message.find(kInsideMessage) != std::u16string::npos) return u"refused: inside the chain";
+    if (message.find(kZeroMessage) != std::u16string::npos) return u"refused: zero length";
+    if (message.empty()) return u"cancelled";
+    return u"refused: " + message;
+}
+
+} // namespace
+
+int RunProgram(const std::vector<std::string>& argv, const std::string& folder,
+               const std::string& logPath, int timeoutSeconds, bool& finished) {
+    finished = false;
+    if (argv.empty()) return -1;
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0) {
+            dup2(log, STDOUT_FILENO);
+            dup2(log, STDERR_FILENO);
+            close(log);
+        }
+        const int none = open("/dev/null", O_RDONLY);
+        if (none >= 0) dup2(none, STDIN_FILENO);
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        std::vector<char*> args;
+        for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    // Poll in small steps, so a tool that hangs (a dialog nobody answers) cannot hold the host.
+    const long stepMs = 10;
+    const long limitMs = static_cast<long>(timeoutSeconds) * 1000;
+    for (long waited = 0;; waited += stepMs) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            finished = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (done < 0 && errno != EINTR) return -1;
+        if (waited >= limitMs) break;
+        timespec pause{0, stepMs * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+PickResult PickPoint(const WorkFolder& work, const std::u16string& toolDir, double x, double y,
+                     bool utf8, const ToolCommand& tool) {
+    PickResult result;
+    const HostState state = work.LoadState();
+    const double scale = state.CurrentScale();
+    result.last.hasPoint = true;
+    result.last.paperX = x / scale;
+    result.last.paperY = y / scale;
+
+    std::u16string folder = toolDir;
+    if (!folder.empty() && folder.back() != u'/') folder += u'/';
+    const std::u16string exchangePath = folder + u"JWC_TEMP.TXT";
+    const std::string written = platform::EncodeTextLines(ExchangeFileLines(state, x, y), utf8);
+    if (!platform::WriteFileReplacing(exchangePath, written)) {
+        result.last.outcome = u"no exchange file: the tool's folder cannot be written";
+        work.SaveLastRun(result.last);
+        return result;
+    }
+
+    const std::string logPath = Utf8(work.Path(u"tool.log"));
+    result.exitCode =
+        RunProgram(tool.argv, Utf8(folder), logPath, tool.timeoutSeconds, result.answered);
+    std::string log;
+    platform::ReadFileBytes(FromUtf8(logPath), log);
+    result.last.message = ToolMessage(log);
+
+    std::string answer;
+    if (!result.answered) {
+        result.last.outcome =
+            u"no answer: the tool did not end in " + IntToText(tool.timeoutSeconds) + u" s";
+    } else if (!platform::ReadFileBytes(exchangePath, answer)) {
+        result.last.outcome = u"no answer: the exchange file is gone";
+    } else if (answer == written) {
+        result.last.outcome = RefusalOutcome(result.last.message);
+    } else {
+        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+        std::vector<std::u16string> lines;
+        platform::SplitLines(platform::DecodeText(answer, encoding), lines);
+        if (lines.size() == 1 && lines[0] == u"hq") {
+            result.last.outcome = u"nothing to draw (hq)";
+        } else {
+            std::vector<std::u16string> drawing = work.LoadDrawingLines(state);
+            AppendRun(drawing, state, lines);
+            work.SaveDrawingLines(drawing);
+            result.last.run = static_cast<int32_t>(ReadDrawing(drawing).runs.size()) - 1;
+            const StoredChain chain = ReadStoredChain(folder + u"kz37.dat");
+            if (chain.present &&
+                SamePaperPoint(chain.p1, chain.scale, result.last.paperX, result.last.paperY))
+                result.last.outcome = u"extended below";
+            else if (chain.present &&
+                     SamePaperPoint(chain.p2, chain.scale, result.last.paperX, result.last.paperY))
+                result.last.outcome = u"extended above";
+            else
+                result.last.outcome = u"drawn";
+        }
+    }
+    work.SaveLastRun(result.last);
+    return result;
+}
+
+} // namespace kzhost
