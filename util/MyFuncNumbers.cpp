@@ -102,29 +102,40 @@ std::u16string LocaliseFixed(const std::string& fixed, bool grouped) {
     return out;
 }
 
-// |value| × factor after the mode's constant, with the noise below 15 significant digits
-// removed, truncated toward zero. Without the rounding, 1.234 (stored as 1.23399999…) truncated
-// at 3 decimals would read 1.233, and 2.675 rounded half up at 2 decimals 2.67; the tool never
-// reads or writes more than 15 significant digits, so digits beyond them must not decide.
-long double TruncateAtFifteenDigits(long double t) noexcept {
-    if (t == 0) return 0;
-    const SignificantDigits rounded = FifteenDigits(t);
-    if (rounded.exponent < 0) return 0;
-    // The integer part: at most 15 digits, padded with zeros where the significant digits end
-    // early; exact in extended precision. Beyond 15 integer digits only zeros follow.
-    const int32_t integerDigits = rounded.exponent + 1;
-    int64_t integerPart = 0;
-    for (int32_t i = 0; i < std::min<int32_t>(integerDigits, 15); ++i) {
-        integerPart = integerPart * 10 + (i < rounded.count ? rounded.digits[i] - '0' : 0);
+// The rounded and truncated magnitude |value| × factor by mode, as a whole number. The scaled
+// magnitude is first rounded to 15 significant digits, and the mode's constant is then added and
+// the sum truncated exactly, in decimal. Without the rounding, binary noise would decide what a
+// user checks by hand: 1.234 (stored as 1.23399999…) truncated at 3 decimals would read 1.233,
+// and 2.675 rounded half up at 2 decimals 2.67; the tool never reads or writes more than 15
+// significant digits, so digits beyond them must not decide. Rounding before the constant is
+// added, not after, matters once the scaled magnitude has 15 integer digits: rounding the sum
+// there would round the added half into the integer (8038356.73 at 8 decimals would show
+// 8038356.73000001).
+long double RoundScaledMagnitude(long double scaled, int32_t mode) noexcept {
+    if (scaled == 0) return 0;
+    const SignificantDigits rounded = FifteenDigits(scaled);
+    // rounded value = digits × 10^power, digits a whole number of 15 digits
+    int64_t digits = 0;
+    for (int32_t i = 0; i < 15; ++i) {
+        digits = digits * 10 + (i < rounded.count ? rounded.digits[i] - '0' : 0);
     }
-    long double result = static_cast<long double>(integerPart);
-    // Powers of ten up to 10^27 are exact in extended precision, so a huge value takes only a
-    // few roundings on its way back.
-    int32_t zeros = integerDigits - 15;
-    for (; zeros >= 27; zeros -= 27) result *= 1e27L;
-    long double power = 1;
-    for (; zeros > 0; --zeros) power *= 10;
-    return result * power;
+    int32_t power = rounded.exponent - 14;
+    if (power >= 0) {
+        // Already whole: the constants below one unit change nothing. Powers of ten up to
+        // 10^27 are exact in extended precision, so a huge value takes only a few roundings.
+        long double result = static_cast<long double>(digits);
+        for (; power >= 27; power -= 27) result *= 1e27L;
+        long double scale = 1;
+        for (; power > 0; --power) scale *= 10;
+        return result * scale;
+    }
+    // Below 0.1 even the largest constant (0.9) cannot reach 1.
+    if (power < -15) return 0;
+    int64_t unit = 1; // one, in the units of the last of the 15 digits
+    for (int32_t i = 0; i < -power; ++i) unit *= 10;
+    const int64_t tenth = unit / 10;
+    const int64_t constant = mode == 0 ? 0 : (mode == 1 ? 9 * tenth : 5 * tenth);
+    return static_cast<long double>((digits + constant) / unit);
 }
 
 } // namespace
@@ -272,18 +283,9 @@ double RoundDecimals(int32_t decimals, int32_t mode, double value) noexcept {
     if (decimals >= 1 && decimals <= 14) {
         for (int32_t i = 0; i < decimals; ++i) factor *= 10;
     }
-    // The constants are extended: 0.9L is not the double 0.9.
-    constexpr long double kRoundUp = 0.9L;
-    constexpr long double kRoundHalfUp = 0.5L;
-    long double t = std::fabs(static_cast<long double>(value)) * factor;
-    if (mode == 0) {
-        // truncate: nothing added
-    } else if (mode == 1) {
-        t += kRoundUp;
-    } else {
-        t += kRoundHalfUp;
-    }
-    t = TruncateAtFifteenDigits(t);
+    // Exact in extended precision but for one rounding far below 15 significant digits.
+    const long double scaled = std::fabs(static_cast<long double>(value)) * factor;
+    const long double t = RoundScaledMagnitude(scaled, mode);
     const double r = static_cast<double>(t / factor);
     return value >= 0 ? r : -r;
 }

@@ -304,6 +304,12 @@ TEST(MyFuncNumbers, RoundDecimals_IgnoresNoiseBelowFifteenDigits) {
         {3, 0, 1.23399999999999, 1.233},
         {2, 2, 2.67499999999999, 2.67},
         {1, 1, 1.2099999999999, 1.2},
+        // 15 integer digits once scaled: the added constant must not be rounded into them
+        {8, 2, 8038356.73, 8038356.73},
+        {8, 1, -9904722.5, -9904722.5},
+        {8, 2, 3507690.01407, 3507690.01407},
+        {2, 1, 1234567890123.41, 1234567890123.41},
+        {1, 1, 0.01, 0.1}, // 0.1 of the unit left over still rounds up
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.result, RoundDecimals(c.decimals, c.mode, c.value))
