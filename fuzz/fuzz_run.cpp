@@ -1,0 +1,388 @@
+// libFuzzer target: a whole run of the tool — any host file, any settings file, any dialog inputs
+// and a disk that may refuse to write — checked for what must hold whatever the input.
+//
+// Input: the host's JWC_TEMP.TXT, then a line "@@", the settings file kz37.dat, then a line "@@"
+// and the dialog's inputs, one "Name=Value" a line (see ApplyDirective). Without the first "@@"
+// there is no settings file.
+#include "app/Unit1.h"
+#include "platform/System.h"
+#include "platform/TextFile.h"
+#include "tests/app/RecordingHost.h"
+#include "util/MyFunc.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kSeparator = "\n@@\n";
+const std::u16string kGeneratingStatus = u"ファイル生成中です";
+
+// Every text the tool may put in a box.
+const char16_t* const kSystemMessages[] = {
+    u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。",
+    u"直前作図した垂直寸法線の内側を指定する事は出来ません。",
+    u"寸法が「0」になりますので作図出来ません",
+    u"始点側の端点・矢印を指定して下さい",
+    u"終点側の端点・矢印を指定して下さい",
+    u"端点（点マーカ）の倍率を指定して下さい",
+    u"矢印の長さを入力して下さい",
+    u"矢印の角度を入力して下さい",
+    u"寸法値の文字種類を指定して下さい",
+    u"寸法値の精度を指定して下さい",
+    u"寸法値の丸め方法を指定して下さい",
+    u"寸法値の小数点以下０表示を無しか有りか指定して下さい",
+    u"寸法値の単位をmmかｍか指定して下さい",
+    u"計測点と寸法補助線の距離　を入力して下さい",
+    u"寸法補助線のはみ出し距離　を入力して下さい",
+    u"逆矢印の寸法はみだし距離　を入力して下さい",
+};
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz_run: %s\n", what);
+    std::abort();
+}
+
+// Catches the command lines at the moment the run hands them to the writer: the status
+// "ファイル生成中です" is shown right before the answer is saved.
+struct CapturingHost : RecordingHost {
+    TForm1* form = nullptr;
+    std::optional<std::vector<std::u16string>> answerLines;
+    bool answerUtf8 = false;
+
+    void RepaintLabel(platform::TLabel& label) override {
+        RecordingHost::RepaintLabel(label);
+        if (!form || !form->JG || label.Caption != kGeneratingStatus) return;
+        const TJGdata& jg = *form->JG;
+        if (jg.t_MemN <= 0)
+            answerLines = std::vector<std::u16string>{u"hq"};
+        else
+            answerLines =
+                std::vector<std::u16string>(jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
+        answerUtf8 = jg.MojiCode;
+    }
+};
+
+// One file of the tool's folder before the run: absent, a folder of that name, or these bytes.
+struct FolderEntry {
+    enum class Kind { Absent, Folder, File } kind = Kind::Absent;
+    std::string bytes;
+};
+
+struct Scenario {
+    FolderEntry host, settings;
+    std::vector<std::pair<std::string, std::string>> inputs;
+    std::string presses = "O"; // O: OK, C: Cancel, in turn until the dialog closes
+    bool writeFails = false;
+    int32_t left = 120, top = 80;
+};
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        // A RAM disk when there is one: every answer and settings write ends in fsync.
+        std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = base + "/kz38-fuzz-run-XXXXXX";
+        if (!mkdtemp(pattern.data())) Fail("cannot make the tool's folder");
+        return pattern + "/";
+    }();
+    return folder;
+}
+
+std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(Folder().c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+void RemovePath(const std::string& path) {
+    if (unlink(path.c_str()) != 0) rmdir(path.c_str());
+}
+
+void WriteRaw(const std::string& path, std::string_view bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Fail("cannot write a fixture file");
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n <= 0) Fail("cannot write a fixture file");
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    close(fd);
+}
+
+void Place(const std::string& name, const FolderEntry& entry) {
+    const std::string path = Folder() + name;
+    if (entry.kind == FolderEntry::Kind::Folder) {
+        if (mkdir(path.c_str(), 0755) != 0) Fail("cannot make a fixture folder");
+    } else if (entry.kind == FolderEntry::Kind::File) {
+        WriteRaw(path, entry.bytes);
+    }
+}
+
+FolderEntry Observe(const std::string& name) {
+    const std::string path = Folder() + name;
+    FolderEntry entry;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return entry;
+    if (S_ISDIR(info.st_mode)) {
+        entry.kind = FolderEntry::Kind::Folder;
+        return entry;
+    }
+    entry.kind = FolderEntry::Kind::File;
+    if (!platform::ReadFileBytes(platform::Utf8ToUtf16(path), entry.bytes))
+        Fail("cannot read back");
+    return entry;
+}
+
+bool Same(const FolderEntry& a, const FolderEntry& b) {
+    return a.kind == b.kind && a.bytes == b.bytes;
+}
+
+Scenario Split(std::string_view data) {
+    Scenario s;
+    const size_t first = data.find(kSeparator);
+    s.host = {FolderEntry::Kind::File, std::string(data.substr(0, first))};
+    if (first == std::string_view::npos) return s;
+    data.remove_prefix(first + kSeparator.size());
+    const size_t second = data.find(kSeparator);
+    s.settings = {FolderEntry::Kind::File, std::string(data.substr(0, second))};
+    if (second == std::string_view::npos) return s;
+    data.remove_prefix(second + kSeparator.size());
+    while (!data.empty()) {
+        const size_t end = data.find('\n');
+        const std::string_view line = data.substr(0, end);
+        data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string name(line.substr(0, equals));
+        const std::string value(line.substr(equals + 1));
+        if (name == "Press")
+            s.presses = value;
+        else if (name == "WriteFail")
+            s.writeFails = value == "1";
+        else if (name == "Left")
+            s.left = TextToInt(platform::Utf8ToUtf16(value));
+        else if (name == "Top")
+            s.top = TextToInt(platform::Utf8ToUtf16(value));
+        else if (name == "Host" && value == "folder")
+            s.host.kind = FolderEntry::Kind::Folder;
+        else if (name == "Host" && value == "absent")
+            s.host.kind = FolderEntry::Kind::Absent;
+        else if (name == "Settings" && value == "folder")
+            s.settings.kind = FolderEntry::Kind::Folder;
+        else if (name == "Settings" && value == "absent")
+            s.settings.kind = FolderEntry::Kind::Absent;
+        else
+            s.inputs.emplace_back(name, value);
+    }
+    if (s.host.kind != FolderEntry::Kind::File) s.host.bytes.clear();
+    if (s.settings.kind != FolderEntry::Kind::File) s.settings.bytes.clear();
+    return s;
+}
+
+// Puts a value into an input as a user could have: an edit's text on one line (a single-line
+// edit holds no line break), a list's or group's index, a check box's state.
+void ApplyInput(TForm1& form, const std::string& name, const std::string& value) {
+    std::u16string text = platform::Utf8ToUtf16(value);
+    std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    platform::TEdit* edits[] = {&form.Edit1, &form.Edit2, &form.Edit3, &form.Edit4, &form.Edit5,
+                                &form.Edit6, &form.Edit7, &form.Edit8, &form.Edit9};
+    platform::TComboBox* combos[] = {&form.ComboBox1, &form.ComboBox2, &form.ComboBox3,
+                                     &form.ComboBox4, &form.ComboBox5};
+    platform::TRadioGroup* groups[] = {&form.RadioGroup1, &form.RadioGroup2};
+    platform::TCheckBox* boxes[] = {&form.CheckBox1, &form.CheckBox2, &form.CheckBox3,
+                                    &form.CheckBox4};
+    const std::u16string control = platform::Utf8ToUtf16(name);
+    for (auto* edit : edits)
+        if (edit->Name == control) edit->Text = text;
+    for (auto* combo : combos)
+        if (combo->Name == control) combo->SetItemIndex(TextToInt(text));
+    for (auto* group : groups)
+        if (group->Name == control) group->SetItemIndex(TextToInt(text));
+    for (auto* box : boxes)
+        if (box->Name == control) box->Checked = TextToInt(text) != 0;
+}
+
+// A number as the tool writes one: [-]digits[.digits][E[+|-]digits], finite when read back, and
+// not read back as 0 unless every digit of its mantissa is 0.
+bool IsWrittenNumber(std::u16string_view field) {
+    size_t i = 0;
+    if (i < field.size() && field[i] == u'-') ++i;
+    bool digit = false, nonZero = false, point = false;
+    for (; i < field.size(); ++i) {
+        const char16_t c = field[i];
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+            nonZero = nonZero || c != u'0';
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digit) return false;
+    if (i < field.size() && (field[i] == u'E' || field[i] == u'e')) {
+        ++i;
+        if (i < field.size() && (field[i] == u'+' || field[i] == u'-')) ++i;
+        if (i == field.size()) return false;
+        for (; i < field.size(); ++i)
+            if (field[i] < u'0' || field[i] > u'9') return false;
+    }
+    if (i != field.size()) return false;
+    const double value = TextToReal(field);
+    return std::isfinite(value) && (value != 0 || !nonZero);
+}
+
+bool LooksNumeric(std::u16string_view field) {
+    return !field.empty() && ((field[0] >= u'0' && field[0] <= u'9') || field[0] == u'-' ||
+                              field[0] == u'+' || field[0] == u'.');
+}
+
+bool HasNonFiniteWord(std::u16string_view text) {
+    std::u16string lower(text);
+    for (auto& c : lower)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    return lower.find(u"inf") != std::u16string::npos || lower.find(u"nan") != std::u16string::npos;
+}
+
+// Every field of a command line before its text is a code or a number that reads back finite.
+void CheckCommandLine(const std::u16string& line) {
+    const size_t quote = line.find(u'"');
+    const std::u16string_view fields = std::u16string_view(line).substr(0, quote);
+    if (HasNonFiniteWord(fields)) Fail("a command line holds inf or nan");
+    size_t pos = 0;
+    bool first = true;
+    while (pos <= fields.size()) {
+        size_t end = fields.find(u' ', pos);
+        if (end == std::u16string_view::npos) end = fields.size();
+        const std::u16string_view field = fields.substr(pos, end - pos);
+        if ((!first || LooksNumeric(field)) && !field.empty() && !IsWrittenNumber(field))
+            Fail("a command line holds a number that does not read back");
+        first = false;
+        pos = end + 1;
+    }
+}
+
+// The lines of a file written by the tool: each one ends in CR LF, nothing after the last.
+std::vector<std::u16string> CrLfLines(std::string_view bytes, bool utf8) {
+    if (bytes.empty() || !bytes.ends_with("\r\n")) Fail("a written file does not end in CR LF");
+    platform::TextEncoding encoding{};
+    const std::u16string text =
+        utf8 ? platform::Utf8ToUtf16(bytes) : platform::DecodeText(bytes, encoding);
+    std::vector<std::u16string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') Fail("a written file holds a lone LF");
+        if (text[i] != u'\r') continue;
+        if (i + 1 >= text.size() || text[i + 1] != u'\n') Fail("a written file holds a lone CR");
+        lines.push_back(text.substr(start, i - start));
+        start = i + 2;
+        ++i;
+    }
+    return lines;
+}
+
+void CheckAnswer(const Scenario& s, const CapturingHost& host, const FolderEntry& answer) {
+    if (!host.answerLines) {
+        if (!Same(answer, s.host)) Fail("the host's file changed without an answer");
+        return;
+    }
+    if (s.writeFails || s.host.kind == FolderEntry::Kind::Folder) {
+        // A failed answer leaves no file the host could take for one.
+        if (answer.kind == FolderEntry::Kind::File) Fail("a file survives a failed answer");
+        return;
+    }
+    if (answer.kind != FolderEntry::Kind::File) Fail("the answer is missing");
+    const bool hostUtf8 =
+        s.host.kind == FolderEntry::Kind::File && s.host.bytes.starts_with("\xEF\xBB\xBF");
+    if (host.answerUtf8 != hostUtf8) Fail("the answer's encoding is not the host's");
+    if (answer.bytes != platform::EncodeTextLines(*host.answerLines, hostUtf8))
+        Fail("the answer is not the lines the run sent");
+    std::string_view body = answer.bytes;
+    if (hostUtf8) {
+        if (!body.starts_with("\xEF\xBB\xBF")) Fail("the UTF-8 answer lacks its mark");
+        body.remove_prefix(3);
+    }
+    const auto lines = CrLfLines(body, hostUtf8);
+    if (lines.size() != host.answerLines->size()) Fail("the answer's line count differs");
+    for (const auto& line : *host.answerLines) CheckCommandLine(line);
+}
+
+void CheckSettings(const Scenario& s, const FolderEntry& settings) {
+    if (Same(settings, s.settings)) return;
+    if (settings.kind != FolderEntry::Kind::File) Fail("the settings file was lost");
+    std::string_view body = settings.bytes;
+    if (!body.starts_with("\xEF\xBB\xBF")) Fail("saved settings lack the UTF-8 mark");
+    body.remove_prefix(3);
+    const auto lines = CrLfLines(body, true);
+    if (lines.size() != 31) Fail("saved settings are not 31 lines");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool text = i >= 7 && i <= 15;
+        if (!text && !IsWrittenNumber(lines[i])) Fail("a settings number does not read back");
+        if (i >= 18 && i <= 21 && lines[i] != u"0" && lines[i] != u"1")
+            Fail("a settings check box is not 0 or 1");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const Scenario s = Split(std::string_view(reinterpret_cast<const char*>(data), size));
+    for (const auto& name : FolderNames()) RemovePath(Folder() + name);
+    Place("JWC_TEMP.TXT", s.host);
+    Place("kz37.dat", s.settings);
+    platform::SetExecutableFolder(platform::Utf8ToUtf16(Folder()));
+    platform::SetWriteFailureForTest(s.writeFails);
+
+    CapturingHost host;
+    host.Left = s.left;
+    host.Top = s.top;
+    {
+        TForm1 form(host);
+        host.form = &form;
+        form.FormShow();
+        if (!host.CloseRequested) {
+            for (const auto& [name, value] : s.inputs) ApplyInput(form, name, value);
+            for (const char press : s.presses) {
+                if (press == 'C')
+                    form.Button2Click();
+                else
+                    form.Button1Click();
+                if (host.CloseRequested) break;
+            }
+        }
+        // A dialog still open is closed by its close box.
+        form.FormClose();
+        if (host.answerLines) {
+            for (double v : {form.p1x, form.p1y, form.p2x, form.p2y, form.p3x, form.p3y})
+                if (!std::isfinite(v)) Fail("the stored chain is not finite");
+        }
+    }
+    platform::SetWriteFailureForTest(false);
+
+    for (const auto& text : host.Boxes()) {
+        bool known = false;
+        for (const char16_t* message : kSystemMessages) known = known || text == message;
+        if (!known) Fail("a box shows a text that is not the tool's own");
+    }
+    for (const auto& name : FolderNames())
+        if (name != "JWC_TEMP.TXT" && name != "kz37.dat") Fail("a stray file is left behind");
+    CheckAnswer(s, host, Observe("JWC_TEMP.TXT"));
+    CheckSettings(s, Observe("kz37.dat"));
+    return 0;
+}
