@@ -165,27 +165,20 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding) {
 
 void SplitLines(std::u16string_view text, std::vector<std::u16string>& lines) {
     lines.clear();
-    // Counting first keeps a large file at one allocation for the list.
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' ||
-            (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
-            ++count;
-    }
-    lines.reserve(count + 1);
-    size_t start = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        const char16_t unit = text[i];
-        if (unit != u'\r' && unit != u'\n') {
-            ++i;
+    const char16_t* const begin = text.data();
+    const char16_t* const end = begin + text.size();
+    const char16_t* start = begin;
+    const char16_t* at = begin;
+    while (at != end) {
+        if (*at > u'\r' || (*at != u'\r' && *at != u'\n')) {
+            ++at;
             continue;
         }
-        lines.emplace_back(text.substr(start, i - start));
-        i += (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-        start = i;
+        lines.emplace_back(start, static_cast<size_t>(at - start));
+        at += (*at == u'\r' && at + 1 != end && at[1] == u'\n') ? 2 : 1;
+        start = at;
     }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
+    if (start != end) lines.emplace_back(start, static_cast<size_t>(end - start));
 }
 
 std::string EncodeTextLines(const std::vector<std::u16string>& lines, bool utf8WithBom) {
@@ -203,6 +196,7 @@ std::string EncodeTextLines(const std::vector<std::u16string>& lines, bool utf8W
 
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& encoding) noexcept {
+    lines.clear();
     try {
         std::string bytes;
         if (!ReadFileBytes(path, bytes)) return false;
