@@ -22,6 +22,7 @@ std::u16string FormatFixed(int32_t decimals, double value);
 // As FormatFixed, with the locale's thousands separator every three integer digits.
 std::u16string FormatGrouped(int32_t decimals, double value);
 // Rounds the magnitude at `decimals` decimals (mode 0 truncate, 1 up, other half up), keeps sign.
+// Digits beyond the 15th significant one are noise and never decide the rounding.
 double RoundDecimals(int32_t decimals, int32_t mode, double value) noexcept;
 std::u16string TrimTrailingZeros(std::u16string_view text);
 
