@@ -1,0 +1,313 @@
+#!/usr/bin/env bash
+# Drives kz38.exe in a real window under Wine with xdotool, in temporary tool folders, and
+# compares the files it leaves with those of the Linux console kz38 or with the originals.
+# usage: dialog-test.sh CASE EXE PROBE EXAMPLE_FOLDER OUTPUT_FOLDER
+# Exit 0 passed, 1 failed, 77 skipped (no X display, or no native kz38 to compare with).
+set -uo pipefail
+
+case_name=$1 exe=$2 probe=$3 example=$4 out=$5
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+native=${KZ38_NATIVE_BUILD:+$KZ38_NATIVE_BUILD/platform/console/kz38}
+title='kz38－垂直寸法線の作図＋'
+box_title='確認'
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ -n "${DISPLAY:-}" ] || skip "no DISPLAY"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+command -v wine >/dev/null || skip "wine is not installed"
+[ -d "$example" ] || skip "no example folder $example"
+needs_native() { [ -n "$native" ] && [ -x "$native" ] || skip "no native kz38 (set KZ38_NATIVE_BUILD)"; }
+
+# The prepared prefix of the caller (scripts/test) when there is one, else the project's own.
+# shellcheck source=/dev/null
+source "$root/scripts/wine-env" || fail "the Wine prefix could not be prepared"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kz38-gui.XXXXXX")
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A tool folder: the example's files and kz38.exe beside them, as the host has them.
+make_folder() {
+  mkdir -p "$1"
+  cp "$example"/JWC_TEMP.TXT "$example"/kz37.dat "$1"/
+}
+
+# Replaces line N (counted from 0) of a CR LF file, keeping everything else byte for byte.
+set_line() {
+  local file=$1 n=$2 text=$3
+  awk -v n="$n" -v t="$text" 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
+    NR == 1 && n == 0 { sub(/^\xef\xbb\xbf/, ""); print "\xef\xbb\xbf" t; next }
+    NR - 1 == n { print t; next } { print }' "$file" >"$file.new" && mv "$file.new" "$file"
+}
+
+line_of() { awk -v n="$2" 'BEGIN { RS = "\r\n" } NR - 1 == n { sub(/^\xef\xbb\xbf/, ""); print }' "$1"; }
+
+# Starts the dialog in folder $1; sets pid.
+start_dialog() {
+  cp "$exe" "$1/kz38.exe"
+  (cd "$1" && exec wine ./kz38.exe) </dev/null >"$1.wine.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+}
+
+# Polls for windows titled exactly $1 (0.2 s steps, 30 s at most, a cold Wine is slow) and prints
+# the first whose id is not in $2 (a space-separated list of ids to pass over).
+find_window() {
+  local wanted=$1 except=${2:-} tries=0 id
+  while [ $tries -lt 150 ]; do
+    for id in $(xdotool search --onlyvisible --name "^$wanted\$" 2>/dev/null); do
+      case " $except " in *" $id "*) ;; *) echo "$id"; return 0 ;; esac
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+    tries=$((tries + 1))
+  done
+  return 1
+}
+
+# Keys sent before the window has the X input focus are lost: focus it first, bounded.
+focus_window() {
+  local tries=0
+  until xdotool windowfocus --sync "$1" >/dev/null 2>&1 && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+    [ $tries -ge 100 ] && fail "$case_name: window $1 does not take the focus"
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+}
+
+press() {
+  focus_window "$1"
+  xdotool key --clearmodifiers "$2"
+}
+
+# Waits until the program ends (20 s at most).
+wait_exit() {
+  local tries=0
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $tries -ge 200 ] && fail "$case_name: kz38.exe did not end (${how:-})"
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  wait "$pid" 2>/dev/null
+}
+
+still_running() { kill -0 "$pid" 2>/dev/null; }
+
+same_file() {
+  cmp -s "$1" "$2" && return 0
+  diff <(cat -A "$1") <(cat -A "$2") | head -20
+  fail "$3: $1 differs from $2"
+}
+
+run_probe() { wine "$probe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+
+case "$case_name" in
+
+ok)
+  # Enter and Alt+Y press OK; the answer and the settings file are those of the console kz38.
+  # A stored position off every screen is moved onto the screen, so only there lines 0 and 1
+  # differ from the console's, which applies the stored position as it is.
+  needs_native
+  while read -r key left top; do
+    gui=$work/gui-$key native_dir=$work/native-$key
+    make_folder "$gui"
+    set_line "$gui/kz37.dat" 0 "$left"
+    set_line "$gui/kz37.dat" 1 "$top"
+    make_folder "$native_dir"
+    cp "$gui/kz37.dat" "$native_dir/kz37.dat"
+    "$native" --dir "$native_dir" --ok >/dev/null 2>&1 || fail "$key: the console kz38 refused the example"
+    start_dialog "$gui"
+    w=$(find_window "$title") || fail "$key: no dialog"
+    press "$w" "$key"
+    wait_exit
+    same_file "$gui/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "$key"
+    cmp -s "$gui/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" && fail "$key: no answer was written"
+    if [ "$left" -ge 0 ]; then
+      same_file "$gui/kz37.dat" "$native_dir/kz37.dat" "$key"
+    else
+      diff <(tail -n +3 "$gui/kz37.dat") <(tail -n +3 "$native_dir/kz37.dat") >/dev/null ||
+        fail "$key: kz37.dat differs beyond the position"
+      x=$(line_of "$gui/kz37.dat" 0) y=$(line_of "$gui/kz37.dat" 1)
+      { [ "$x" -ge 0 ] && [ "$x" -le 600 ] && [ "$y" -ge 0 ] && [ "$y" -le 400 ]; } ||
+        fail "$key: stored position $x,$y is not on the 1024x768 screen"
+    fi
+  done <<'EOF'
+Return 120 80
+alt+y -5000 -5000
+EOF
+  ;;
+
+cancel)
+  # Escape, Alt+N and the close box leave both files untouched.
+  for how in Escape alt+n closebox; do
+    dir=$work/$how
+    make_folder "$dir"
+    start_dialog "$dir"
+    w=$(find_window "$title") || fail "$how: no dialog"
+    if [ "$how" = closebox ]; then
+      # Wine draws the frame itself: the close box is at the right end of the title bar.
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + 11)) click 1
+    else
+      press "$w" "$how"
+    fi
+    wait_exit
+    same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "$how"
+    same_file "$dir/kz37.dat" "$example/kz37.dat" "$how"
+  done
+  ;;
+
+nodat)
+  # Without kz37.dat the confirmation box comes up, Enter ends the program, nothing is written.
+  dir=$work/nodat
+  make_folder "$dir"
+  rm "$dir/kz37.dat"
+  start_dialog "$dir"
+  b=$(find_window "$box_title") || fail "no confirmation box"
+  press "$b" Return
+  wait_exit
+  same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "nodat"
+  [ -e "$dir/kz37.dat" ] && fail "a kz37.dat was written"
+  ;;
+
+check)
+  # A line-arrow length of 1001 fails its check: the box comes up and the dialog stays. Then
+  # Escape leaves both files untouched; or, the focus being on the length with its text
+  # selected, typing 3 and Enter gives the console's answer for a length of 3.
+  needs_native
+  for then in Escape retype; do
+    dir=$work/check-$then
+    make_folder "$dir"
+    set_line "$dir/kz37.dat" 13 1001
+    cp "$dir/kz37.dat" "$work/check-original.dat"
+    start_dialog "$dir"
+    w=$(find_window "$title") || fail "$then: no dialog"
+    press "$w" Return
+    b=$(find_window "$title" "$w") || fail "$then: no message box"
+    press "$b" Return
+    for _ in $(seq 1 50); do xdotool search --onlyvisible --name "^$title\$" | grep -qx "$b" || break; sleep 0.1; done
+    still_running || fail "$then: the dialog closed after the failed check"
+    focus=$(run_probe focus "$title")
+    [ "$focus" = $'Focus=Edit 48,64\nText=1001' ] || fail "$then: focus after the check: $focus"
+    if [ "$then" = Escape ]; then
+      press "$w" Escape
+      wait_exit
+      same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "$then"
+      same_file "$dir/kz37.dat" "$work/check-original.dat" "$then"
+    else
+      focus_window "$w"
+      xdotool type --delay 50 3
+      press "$w" Return
+      wait_exit
+      native_dir=$work/check-native
+      make_folder "$native_dir"
+      cp "$work/check-original.dat" "$native_dir/kz37.dat"
+      "$native" --dir "$native_dir" --ok --Edit7=3 >/dev/null 2>&1 || fail "console kz38 failed"
+      same_file "$dir/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "$then"
+      same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "$then"
+    fi
+  done
+  ;;
+
+refusal)
+  # A picked point inside the chain: the refusal box; after Enter the settings file is the
+  # console's (options and the loaded chain), the answer file is untouched.
+  needs_native
+  dir=$work/refusal native_dir=$work/refusal-native
+  make_folder "$dir"
+  set_line "$dir/kz37.dat" 26 -1000000000
+  set_line "$dir/kz37.dat" 28 1000000000
+  make_folder "$native_dir"
+  cp "$dir/kz37.dat" "$native_dir/kz37.dat"
+  "$native" --dir "$native_dir" --ok >/dev/null 2>&1
+  start_dialog "$dir"
+  w=$(find_window "$title") || fail "no dialog"
+  press "$w" Return
+  b=$(find_window "$box_title") || fail "no refusal box"
+  press "$b" Return
+  wait_exit
+  same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "refusal"
+  same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "refusal"
+  ;;
+
+window)
+  # The window as the system sees it, the version record of the exe, the tab order, and a
+  # screenshot of the dialog on the example.
+  dir=$work/window
+  make_folder "$dir"
+  start_dialog "$dir"
+  w=$(find_window "$title") || fail "no dialog"
+  expected="Title=$title
+Client=493x407
+Style= caption sysmenu minimizebox visible
+OnTaskbar=yes"
+  got=$(run_probe window "$title")
+  [ "$got" = "$expected" ] || fail "window: got
+$got"
+  # Tab from the first control through all 22 stops and round again to the first.
+  order=""
+  focus_window "$w"
+  for _ in $(seq 1 22); do
+    order+="$(run_probe focus "$title" | sed -n 's/^Focus=//p')"$'\n'
+    xdotool key --clearmodifiers Tab
+  done
+  order+="$(run_probe focus "$title" | sed -n 's/^Focus=//p')"$'\n'
+  expected_order=$(cat <<'EOF'
+ComboBox 48,4
+ComboBox 48,28
+ComboBox 136,28
+Edit 72,112
+Edit 200,56
+Edit 200,80
+Edit 200,252
+ComboBox 200,136
+Edit 48,64
+Edit 48,88
+Button 8,232
+Button 152,232
+ComboBox 200,160
+Button 16,201
+Button 168,201
+Button 256,232
+Button 384,232
+Edit 200,276
+Edit 200,300
+Edit 200,324
+Button 296,374
+Button 392,374
+ComboBox 48,4
+EOF
+)
+  [ "$order" = "$expected_order"$'\n' ] || fail "tab order:
+$order"
+  mkdir -p "$out"
+  command -v import >/dev/null && import -window root "$out/dialog-example1.png"
+  press "$w" Escape
+  wait_exit
+  expected="FixedFileVersion=1.1.0.0
+FixedProductVersion=1.1.0.0
+Translation=041104b0
+FileDescription=垂直寸法線を作図します
+FileVersion=1.1.0.0
+InternalName=kz38
+OriginalFilename=kz38.exe
+ProductName=kz38
+ProductVersion=1.1.0.0"
+  got=$(run_probe version "$(winepath -w "$exe" 2>/dev/null)")
+  [ "$got" = "$expected" ] || fail "version record: got
+$got"
+  ;;
+
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "PASS: $case_name"
