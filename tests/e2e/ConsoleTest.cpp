@@ -1,0 +1,253 @@
+// The headless kz38 on real tool folders: what it leaves in JWC_TEMP.TXT and kz37.dat, what it
+// prints, and its exit status, for OK, Cancel, refusals, usage errors and failing writes.
+#include "AppTestSupport.h"
+
+#include "util/MyFunc.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class Console : public ::testing::Test {
+  public:
+    void SetUp() override {
+        for (const char* name : {"JWC_TEMP.TXT", "kz37.dat"})
+            std::filesystem::copy_file(std::filesystem::path(KZ38_EXAMPLES) / "example1" / name,
+                                       folder.File(name),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Runs kz38 on the folder with the arguments (already quoted where needed); input from
+    // /dev/null, so it can never wait for a person.
+    Outcome Kz38(const std::string& args) {
+        const std::string out = (outputs.path / "out").string();
+        const std::string err = (outputs.path / "err").string();
+        const std::string command = std::string("'") + KZ38_BINARY + "' --dir '" +
+                                    folder.path.string() + "' " + args + " </dev/null >'" + out +
+                                    "' 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = ReadBytes(out);
+        o.err = ReadBytes(err);
+        return o;
+    }
+
+    std::string Host() const { return ReadBytes(folder.File("JWC_TEMP.TXT")); }
+    std::string Settings() const { return ReadBytes(folder.File("kz37.dat")); }
+    std::vector<std::u16string> AnswerLines() const {
+        return FileLines(folder.File("JWC_TEMP.TXT"));
+    }
+    std::vector<std::u16string> SettingsLinesNow() const {
+        return FileLines(folder.File("kz37.dat"));
+    }
+    void WriteSettingsLines(const std::vector<std::u16string>& lines) {
+        WriteBytes(folder.File("kz37.dat"), platform::EncodeTextLines(lines, true));
+    }
+    void ReplaceHostLine(const std::u16string& prefix, const std::u16string& line) {
+        auto lines = FileLines(folder.File("JWC_TEMP.TXT"));
+        for (auto& l : lines)
+            if (l.rfind(prefix, 0) == 0) l = line;
+        WriteBytes(folder.File("JWC_TEMP.TXT"), platform::EncodeTextLines(lines, false));
+    }
+
+    ToolFolder folder;
+    ToolFolder outputs;
+};
+
+const std::vector<std::u16string> kExampleSettings = {
+    u"120", u"80",  u"0", u"0",  u"0", u"3", u"2",    u"1",    u"",   u"",  u"0.5",
+    u"2",   u"2",   u"3", u"15", u"2", u"0", u"0",    u"0",    u"0",  u"0", u"0",
+    u"0",   u"100", u"0", u"0",  u"0", u"0", u"1000", u"1500", u"500"};
+
+const char* const kNoChain =
+    "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。\n";
+
+} // namespace
+
+// The bundled example: a point above the chain; the answer in code page 932 (the host's file
+// had no mark) and the chain extended to it.
+TEST_F(Console, OkExtendsTheExampleChain) {
+    const Outcome o = Kz38("--ok");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "処理中です\nファイル生成中です\n");
+    const std::string answer = Host();
+    EXPECT_NE(answer.substr(0, 3), "\xEF\xBB\xBF");
+    ExpectCommandLines(AnswerLines(), {u"lg0",
+                                       u"ly1",
+                                       u"lc2",
+                                       u"pn2",
+                                       u"lt1",
+                                       u"cn\"$ＭＳ ゴシック",
+                                       u"z3",
+                                       u"200 2500 1700 2500",
+                                       u"z3",
+                                       u"1500 1000 1500 2500",
+                                       u"cn3",
+                                       u"cc0",
+                                       u"z3",
+                                       u"cs 1450 1400 0 10 \"1500",
+                                       u"z3",
+                                       u"1500 1000 1422.354286469244 1289.7777478867206",
+                                       u"z3",
+                                       u"1500 1000 1577.6457135307562 1289.7777478867206",
+                                       u"z3",
+                                       u"z3",
+                                       u"1500 2500 1577.645713530756 2210.2222521132794",
+                                       u"z3",
+                                       u"1500 2500 1422.3542864692438 2210.2222521132794"});
+    auto expected = kExampleSettings;
+    expected[0] = u"120"; // the console keeps the form where the settings put it
+    expected[29 - 1] = u"2500";
+    EXPECT_EQ(Settings(), platform::EncodeTextLines(expected, true));
+}
+
+// Every input can be set by its control's name or its meaning; the options are saved.
+TEST_F(Console, OptionsSetTheInputsBeforeOk) {
+    const Outcome o = Kz38("--ok --precision=1 --zeros=有 --Edit2='L= ' --suffix=mm "
+                           "--end-marker=● --RadioGroup2=1 --grouping=1 --text-type=5 "
+                           "--arrow-length=1000 --Edit8=179.5 --magnification=2");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto answer = AnswerLines();
+    EXPECT_NE(std::find(answer.begin(), answer.end(), u"cn5"), answer.end());
+    bool textFound = false;
+    for (const auto& line : answer)
+        if (line.rfind(u"cs ", 0) == 0) textFound = line.substr(line.find(u'"')) == u"\"L= 1.5mm";
+    EXPECT_TRUE(textFound);
+    ASSERT_GE(answer.size(), 2u);
+    EXPECT_TRUE(SameCommandLine(answer[answer.size() - 2], u"pt 1500 2500 2 90 7"));
+    EXPECT_EQ(answer.back(), u"cn3"); // the current text type again
+    const auto saved = SettingsLinesNow();
+    ASSERT_EQ(saved.size(), 31u);
+    EXPECT_EQ(std::vector<std::u16string>(saved.begin() + 2, saved.begin() + 22),
+              (std::vector<std::u16string>{u"0",  u"7",   u"5", u"1", u"2",    u"2",     u"L= ",
+                                           u"mm", u"0.5", u"2", u"2", u"1000", u"179.5", u"2",
+                                           u"1",  u"1",   u"1", u"0", u"0",    u"0"}));
+}
+
+TEST_F(Console, CancelWritesNothing) {
+    const std::string host = Host(), settings = Settings();
+    const Outcome o = Kz38("--cancel --Edit7=5");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(Host(), host);
+    EXPECT_EQ(Settings(), settings);
+}
+
+// Without --ok or --cancel and without a terminal: the dialog as text, then Cancel.
+TEST_F(Console, WithoutATerminalShowsTheDialogAndCancels) {
+    const std::string host = Host(), settings = Settings();
+    const Outcome o = Kz38("");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out.rfind("kz38－垂直寸法線の作図＋\n", 0), 0u) << o.out;
+    EXPECT_NE(o.out.find("  長さ 図寸mm [--Edit7, --arrow-length]: \"3\"\n"), std::string::npos);
+    EXPECT_NE(o.out.find("  寸法値の文字種 [--ComboBox3, --text-type]: 0 現在の文字種(No3)\n"),
+              std::string::npos);
+    EXPECT_NE(o.out.find("  | 　場合があります。\n"), std::string::npos);
+    EXPECT_EQ(Host(), host);
+    EXPECT_EQ(Settings(), settings);
+}
+
+// A failed check, a point within the chain, a missing or scale-less settings file: exit 1,
+// the message on standard error, no answer.
+TEST_F(Console, RefusalsAndFailedChecksExitOneAndAnswerNothing) {
+    struct Case {
+        const char* what;
+        void (*prepare)(Console&);
+        const char* args;
+        const char* message;
+        bool settingsKept;
+    };
+    const Case cases[] = {
+        {"arrow length 0", nullptr, "--ok --arrow-length=0", "矢印の長さを入力して下さい\n", true},
+        {"arrow angle 180", nullptr, "--ok --Edit8=180", "矢印の角度を入力して下さい\n", true},
+        {"no settings file", [](Console& c) { std::filesystem::remove(c.folder.File("kz37.dat")); },
+         "--ok", kNoChain, true},
+        {"settings end before the scale",
+         [](Console& c) {
+             auto lines = kExampleSettings;
+             lines.resize(23);
+             c.WriteSettingsLines(lines);
+         },
+         "--ok", kNoChain, true},
+        {"point within the chain", [](Console& c) { c.ReplaceHostLine(u"hp1 ", u"hp1 0 1000"); },
+         "--ok", "直前作図した垂直寸法線の内側を指定する事は出来ません。\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.prepare) c.prepare(*this);
+        const std::string host = Host(), settings = Settings();
+        const Outcome o = Kz38(c.args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, c.message);
+        EXPECT_EQ(Host(), host);
+        if (c.settingsKept) {
+            EXPECT_EQ(Settings(), settings);
+        }
+        if (std::string(c.what) == "no settings file") {
+            EXPECT_FALSE(std::filesystem::exists(folder.File("kz37.dat")));
+        }
+        std::filesystem::remove(folder.File("JWC_TEMP.TXT"));
+        std::filesystem::remove(folder.File("kz37.dat"));
+    }
+}
+
+// Refused inside a chain stored at scale 50 while the drawing is at 100: the chain is written
+// back as loaded, in its own scale; the options and the position are saved.
+TEST_F(Console, RefusedRunKeepsTheChainInItsFrame) {
+    auto lines = kExampleSettings;
+    lines[23] = u"50";
+    WriteSettingsLines(lines);
+    ReplaceHostLine(u"hp1 ", u"hp1 0 1500");
+    const Outcome o = Kz38("--ok --unit-text=1");
+    EXPECT_EQ(o.status, 1);
+    lines[19] = u"1";
+    EXPECT_EQ(Settings(), platform::EncodeTextLines(lines, true));
+}
+
+TEST_F(Console, UsageErrorsExitTwoAndTouchNothing) {
+    const std::string host = Host(), settings = Settings();
+    for (const char* args :
+         {"--ok --bogus=1", "--ok --Edit7", "--ok --ComboBox1=12", "--ok --start-marker=x",
+          "--ok --CheckBox1=yes", "--ok --Edit7=123456789", "--ok --zeros=2", "--ok --cancel",
+          "--ok extra", "--dir"}) {
+        SCOPED_TRACE(args);
+        const Outcome o = Kz38(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.rfind("kz38: ", 0), 0u) << o.err;
+        EXPECT_EQ(Host(), host);
+        EXPECT_EQ(Settings(), settings);
+    }
+}
+
+TEST_F(Console, HelpListsEveryInputWithTheDialogsLabel) {
+    const Outcome o = Kz38("--help");
+    EXPECT_EQ(o.status, 0);
+    for (const char* text : {"--ComboBox1, --start-marker", "--Edit9, --reverse-overshoot",
+                             "--CheckBox4, "
+                             "--dimension-entity",
+                             "逆矢印の寸法はみだし距離 図寸mm: text, at most 16 characters",
+                             "寸法図形化: 0 or 1", "寸法値の単位: entry number or text: 0 mm 1 ｍ"})
+        EXPECT_NE(o.out.find(text), std::string::npos) << text;
+}
+
+// The settings file cannot be replaced (its folder refuses new entries): the old file stays
+// whole instead of being deleted.
+TEST_F(Console, FailedSettingsWriteLeavesTheOldFile) {
+    const std::string settings = Settings();
+    const std::string dir = folder.path.string();
+    if (std::system(("chattr +i '" + dir + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "the file system cannot make the folder immutable";
+    const Outcome o = Kz38("--ok --Edit7=4");
+    std::system(("chattr -i '" + dir + "'").c_str());
+    EXPECT_EQ(o.status, 0) << o.err; // the answer itself was written in place
+    EXPECT_EQ(Settings(), settings);
+}
