@@ -69,7 +69,8 @@ double AwayFromZeroOnTie(int32_t decimals, double value) noexcept {
 
 // The value at exactly `decimals` decimals with "." as the point, without a minus on a zero.
 std::string FixedDigits(int32_t decimals, double value) {
-    // Wider than any double's exact expansion: further decimals could only be zeros.
+    // Beyond the 1074 decimals of any double's exact expansion only zeros could follow; the
+    // callers pass 0 to 8, and the cap only keeps a wild count from allocating gigabytes.
     constexpr int32_t kMaxDecimals = 1100;
     if (decimals < 0) decimals = 0;
     if (decimals > kMaxDecimals) decimals = kMaxDecimals;
