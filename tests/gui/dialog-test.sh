@@ -107,6 +107,17 @@ same_file() {
   fail "$3: $1 differs from $2"
 }
 
+# The confirmation box stands in the middle of the screen (Xvfb has no taskbar: the work area is
+# the whole screen), give or take a pixel of rounding.
+assert_centred() {
+  local sw sh
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  { [ $((2 * X + WIDTH - sw)) -ge -2 ] && [ $((2 * X + WIDTH - sw)) -le 2 ] &&
+    [ $((2 * Y + HEIGHT - sh)) -ge -2 ] && [ $((2 * Y + HEIGHT - sh)) -le 2 ]; } ||
+    fail "$case_name: the box at $X,$Y size ${WIDTH}x$HEIGHT is not centred on ${sw}x$sh"
+}
+
 run_probe() { wine "$probe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 
 case "$case_name" in
@@ -172,6 +183,7 @@ nodat)
   rm "$dir/kz37.dat"
   start_dialog "$dir"
   b=$(find_window "$box_title") || fail "no confirmation box"
+  assert_centred "$b"
   press "$b" Return
   wait_exit
   same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "nodat"
@@ -232,6 +244,7 @@ refusal)
   w=$(find_window "$title") || fail "no dialog"
   press "$w" Return
   b=$(find_window "$box_title") || fail "no refusal box"
+  assert_centred "$b"
   press "$b" Return
   wait_exit
   same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "refusal"
