@@ -2,6 +2,7 @@
 // sent through the exchange writer, and the settings file that holds the chain it starts.
 #include "tools/kzhost/KzHost.h"
 
+#include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
 #include <cmath>
@@ -232,6 +233,33 @@ void StartChain(const HostState& state, const PlanePt& m1, const PlanePt& m2, co
     jg.S_Mjs(state.mjs, state.freeW, state.freeH, state.freeD, state.freeC, 0);
 
     answer.assign(jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
+}
+
+bool StartChainIn(const WorkFolder& work, const std::u16string& toolDir, const PlanePt& m1,
+                  const PlanePt& m2, const PlanePt& onLine, const std::u16string& settingsFile,
+                  LastRun& last) {
+    const HostState state = work.LoadState();
+    const std::u16string datPath = toolDir + u"/kz37.dat";
+    std::vector<std::u16string> dat;
+    platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+    const std::u16string source = settingsFile.empty() ? datPath : settingsFile;
+    if (!platform::ReadTextLines(source, dat, encoding) || dat.size() < 22)
+        dat = DefaultSettingsLines();
+    std::vector<std::u16string> answer;
+    StartChain(state, m1, m2, onLine, dat, answer);
+    if (!platform::WriteTextLines(datPath, dat, true)) return false;
+    last = LastRun{};
+    if (answer.empty()) {
+        last.outcome = u"nothing to draw: the dimension has no length";
+    } else {
+        std::vector<std::u16string> drawing = work.LoadDrawingLines(state);
+        AppendRun(drawing, state, answer);
+        work.SaveDrawingLines(drawing);
+        last.outcome = u"chain started";
+        last.run = static_cast<int32_t>(ReadDrawing(drawing).runs.size()) - 1;
+    }
+    work.SaveLastRun(last);
+    return true;
 }
 
 } // namespace kzhost

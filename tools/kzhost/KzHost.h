@@ -103,6 +103,13 @@ struct PlanePt {
 void StartChain(const HostState& state, const PlanePt& m1, const PlanePt& m2, const PlanePt& onLine,
                 std::vector<std::u16string>& settings, std::vector<std::u16string>& answer);
 
+// The sibling tool's run in a work folder: reads the options from `settingsFile` (else from the
+// tool folder's kz37.dat, else the defaults), writes kz37.dat there, adds the dimension to the
+// drawing and records the outcome. False when kz37.dat cannot be written.
+bool StartChainIn(const WorkFolder& work, const std::u16string& toolDir, const PlanePt& m1,
+                  const PlanePt& m2, const PlanePt& onLine, const std::u16string& settingsFile,
+                  LastRun& last);
+
 // ---- Picking a point: the exchange with the tool ------------------------------------------------
 
 struct ToolCommand {

@@ -195,32 +195,17 @@ int main(int argc, char** argv) {
 
     if (command == "start") {
         if (!hasP1 || !hasP2 || !hasP3) return Usage("start needs --p1, --p2 and --p3");
-        const std::u16string datPath = FromUtf8(toolDir) + u"/kz37.dat";
-        std::vector<std::u16string> dat;
-        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-        const std::u16string source = settingsFile.empty() ? datPath : FromUtf8(settingsFile);
-        if (!platform::ReadTextLines(source, dat, encoding) || dat.size() < 22) {
-            if (!settingsFile.empty())
+        if (!settingsFile.empty()) {
+            std::string bytes;
+            if (!platform::ReadFileBytes(FromUtf8(settingsFile), bytes))
                 return Usage("cannot read the settings file " + settingsFile);
-            dat = kzhost::DefaultSettingsLines();
-        }
-        std::vector<std::u16string> answer;
-        kzhost::StartChain(state, p1, p2, p3, dat, answer);
-        if (!platform::WriteTextLines(datPath, dat, true)) {
-            std::fprintf(stderr, "kzhost: cannot write %s\n", Utf8(datPath).c_str());
-            return kExitFailed;
         }
         kzhost::LastRun last;
-        if (answer.empty()) {
-            last.outcome = u"nothing to draw: the dimension has no length";
-        } else {
-            std::vector<std::u16string> drawing = folder.LoadDrawingLines(state);
-            kzhost::AppendRun(drawing, state, answer);
-            folder.SaveDrawingLines(drawing);
-            last.outcome = u"chain started";
-            last.run = static_cast<int32_t>(kzhost::ReadDrawing(drawing).runs.size()) - 1;
+        if (!kzhost::StartChainIn(folder, FromUtf8(toolDir), p1, p2, p3, FromUtf8(settingsFile),
+                                  last)) {
+            std::fprintf(stderr, "kzhost: cannot write kz37.dat in %s\n", toolDir.c_str());
+            return kExitFailed;
         }
-        folder.SaveLastRun(last);
         std::printf("%s\n", Utf8(last.outcome).c_str());
         return 0;
     }
