@@ -193,7 +193,8 @@ nodat)
 check)
   # A line-arrow length of 1001 fails its check: the box comes up and the dialog stays. Then
   # Escape leaves both files untouched; or, the focus being on the length with its text
-  # selected, typing 3 and Enter gives the console's answer for a length of 3.
+  # selected, typing a new length and Enter gives the console's answer for the first 8
+  # characters of it, the length field's limit.
   needs_native
   for then in Escape retype; do
     dir=$work/check-$then
@@ -216,13 +217,13 @@ check)
       same_file "$dir/kz37.dat" "$work/check-original.dat" "$then"
     else
       focus_window "$w"
-      xdotool type --delay 50 3
+      xdotool type --delay 50 0.1234567890
       press "$w" Return
       wait_exit
       native_dir=$work/check-native
       make_folder "$native_dir"
       cp "$work/check-original.dat" "$native_dir/kz37.dat"
-      "$native" --dir "$native_dir" --ok --Edit7=3 >/dev/null 2>&1 || fail "console kz38 failed"
+      "$native" --dir "$native_dir" --ok --Edit7=0.123456 >/dev/null 2>&1 || fail "console kz38 failed"
       same_file "$dir/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "$then"
       same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "$then"
     fi
@@ -265,9 +266,14 @@ OnTaskbar=yes"
   got=$(run_probe window "$title")
   [ "$got" = "$expected" ] || fail "window: got
 $got"
+  # A click into the memo leaves the focus where it was: the memo is only for reading.
+  focus_window "$w"
+  before=$(run_probe focus "$title")
+  xdotool mousemove --window "$w" --sync 400 120 click 1
+  after=$(run_probe focus "$title")
+  [ "$after" = "$before" ] || fail "the memo took the focus: $after"
   # Tab from the first control through all 22 stops and round again to the first.
   order=""
-  focus_window "$w"
   for _ in $(seq 1 22); do
     order+="$(run_probe focus "$title" | sed -n 's/^Focus=//p')"$'\n'
     xdotool key --clearmodifiers Tab
