@@ -15,6 +15,16 @@ box_title='確認'
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
+# The exe runs on a bare Windows: it may import only the system's own DLLs.
+if [ "$case_name" = imports ]; then
+  objdump=$(command -v x86_64-w64-mingw32-objdump) || skip "no x86_64-w64-mingw32-objdump"
+  dlls=$("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+  [ "$dlls" = "COMCTL32.DLL GDI32.DLL IMM32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ] ||
+    fail "kz38.exe imports $dlls"
+  echo "PASS: imports"
+  exit 0
+fi
+
 [ -n "${DISPLAY:-}" ] || skip "no DISPLAY"
 command -v xdotool >/dev/null || skip "xdotool is not installed"
 command -v wine >/dev/null || skip "wine is not installed"
