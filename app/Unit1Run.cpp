@@ -327,7 +327,7 @@ void TForm1::RunGaibuProc() {
 
     SetStatus(u"ファイル生成中です");
     const std::u16string answer = ExeDir + u"JWC_TEMP.TXT";
-    JG->SaveTempFile(answer);
-    // A failed write removes the file, so its presence tells the answer went out.
-    AnswerWritten = platform::FileExists(answer);
+    // The file's presence cannot tell: where the failed answer could not be deleted (a
+    // read-only folder), the host's own input is still there.
+    AnswerWritten = JG->SaveTempFile(answer);
 }
