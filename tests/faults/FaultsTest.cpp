@@ -1,0 +1,458 @@
+// Faults on disk: whatever the tool's folder, its two files or the disk refuse, kz38 ends
+// normally, the settings file is the old one or a whole new one, and the answer is complete or
+// gone.
+#include "app/Unit1.h"
+#include "platform/System.h"
+#include "platform/TextFile.h"
+#include "tests/app/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+// A run takes milliseconds; one still going after this has hung.
+constexpr unsigned kHangSeconds = 60;
+
+const char* const kStatusTexts = "処理中です\nファイル生成中です\n";
+const char* const kNoChain =
+    "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。\n";
+const char* const kNoTextType = "寸法値の文字種類を指定して下さい\n";
+const char* const kInside = "直前作図した垂直寸法線の内側を指定する事は出来ません。\n";
+
+// Every line the headless kz38 may print on standard error during a run.
+const char* const kKnownLines[] = {
+    "処理中です",
+    "ファイル生成中です",
+    "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。",
+    "直前作図した垂直寸法線の内側を指定する事は出来ません。",
+    "寸法が「0」になりますので作図出来ません",
+    "寸法値の文字種類を指定して下さい",
+};
+
+// The example's settings, and the same after OK has extended its chain to the picked point.
+const std::vector<std::u16string> kExampleSettings = {
+    u"120", u"80",  u"0", u"0",  u"0", u"3", u"2",    u"1",    u"",   u"",  u"0.5",
+    u"2",   u"2",   u"3", u"15", u"2", u"0", u"0",    u"0",    u"0",  u"0", u"0",
+    u"0",   u"100", u"0", u"0",  u"0", u"0", u"1000", u"1500", u"500"};
+
+std::vector<std::u16string> ExtendedExampleSettings() {
+    auto lines = kExampleSettings;
+    lines[28] = u"2500";
+    return lines;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool Shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// What lies at a path: nothing, a folder, a file with these bytes, or something else (a pipe),
+// which is never opened: reading a pipe would wait for a writer.
+struct Entry {
+    enum Kind { Absent, Folder, File, Other } kind = Absent;
+    std::string bytes;
+    bool operator==(const Entry&) const = default;
+};
+
+Entry Observe(const fs::path& path) {
+    std::error_code error;
+    const auto status = fs::symlink_status(path, error);
+    if (error || status.type() == fs::file_type::not_found) return {};
+    if (status.type() == fs::file_type::directory) return {Entry::Folder, {}};
+    if (status.type() != fs::file_type::regular) return {Entry::Other, {}};
+    return {Entry::File, ReadBytes(path)};
+}
+
+// A tool folder under the build tree holding the bundled example, undone whatever a case did to
+// it: immutable flags cleared, a mounted disk detached, then removed.
+class FaultFolder {
+  public:
+    FaultFolder() {
+        static int serial = 0;
+        const std::string id = std::to_string(getpid()) + "-" + std::to_string(++serial);
+        path = fs::path(KZ38_FAULTS_WORK) / ("tool-" + id);
+        outputs = fs::path(KZ38_FAULTS_WORK) / ("out-" + id);
+        fs::create_directories(path);
+        fs::create_directories(outputs);
+    }
+    ~FaultFolder() {
+        for (auto it = immutable.rbegin(); it != immutable.rend(); ++it)
+            Shell("chattr -i '" + it->string() + "'");
+        if (mounted) umount2(path.c_str(), MNT_DETACH);
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+        fs::remove_all(outputs, ignored);
+    }
+    FaultFolder(const FaultFolder&) = delete;
+    FaultFolder& operator=(const FaultFolder&) = delete;
+
+    void CopyExample() {
+        for (const char* name : {"JWC_TEMP.TXT", "kz37.dat"})
+            fs::copy_file(fs::path(KZ38_EXAMPLES) / "example1" / name, path / name,
+                          fs::copy_options::overwrite_existing);
+    }
+    fs::path File(const char* name) const { return path / name; }
+
+    // Nothing, not even root, may change it; false where the file system has no such flag.
+    bool MakeImmutable(const fs::path& target) {
+        if (!Shell("chattr +i '" + target.string() + "'")) return false;
+        immutable.push_back(target);
+        return true;
+    }
+    // A small RAM disk in place of the folder; false where mounting is not allowed.
+    bool MountSmallDisk(const char* size) {
+        const std::string options = std::string("size=") + size;
+        if (mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+        mounted = true;
+        return true;
+    }
+    // Fills the disk to the last byte with a file of its own.
+    void Fill() {
+        const int fd = open((path / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'x');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        while (write(fd, block.data(), 1) > 0) {
+        }
+        close(fd);
+    }
+
+    // Names in the folder other than the tool's two files and the named extras: leftovers.
+    std::vector<std::string> Strays(const std::vector<std::string>& extras = {}) const {
+        std::vector<std::string> strays;
+        for (const auto& entry : fs::directory_iterator(path)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "JWC_TEMP.TXT" || name == "kz37.dat") continue;
+            if (std::find(extras.begin(), extras.end(), name) == extras.end())
+                strays.push_back(name);
+        }
+        return strays;
+    }
+
+    fs::path path, outputs;
+
+  private:
+    std::vector<fs::path> immutable;
+    bool mounted = false;
+};
+
+struct Outcome {
+    int rawStatus = 0;
+    std::string err;
+};
+
+// Runs `kz38 --dir FOLDER --ok` with no input; as the unprivileged user nobody when asked, so
+// that permission bits apply. A hang ends in SIGALRM and shows as a signal.
+Outcome RunKz38(const FaultFolder& folder, bool asNobody) {
+    const std::string errFile = (folder.outputs / "err").string();
+    const std::string dir = folder.path.string();
+    std::vector<std::string> args;
+    if (asNobody)
+        args = {"setpriv", "--reuid=" + std::to_string(kNobody),
+                "--regid=" + std::to_string(kNobody), "--clear-groups", "--"};
+    for (const std::string& a :
+         {std::string(KZ38_BINARY), std::string("--dir"), dir, std::string("--ok")})
+        args.push_back(a);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open("/dev/null", O_WRONLY);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        alarm(kHangSeconds);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    Outcome o;
+    waitpid(pid, &o.rawStatus, 0);
+    o.err = ReadBytes(errFile);
+    return o;
+}
+
+// Ended on its own with 0 or 1, without a sanitizer's report, saying only the tool's own texts.
+::testing::AssertionResult EndedNormally(const Outcome& o) {
+    if (WIFSIGNALED(o.rawStatus))
+        return ::testing::AssertionFailure() << "killed by signal " << WTERMSIG(o.rawStatus);
+    if (!WIFEXITED(o.rawStatus) || WEXITSTATUS(o.rawStatus) > 1)
+        return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(o.rawStatus) << "\n"
+                                             << o.err;
+    size_t start = 0;
+    while (start < o.err.size()) {
+        size_t end = o.err.find('\n', start);
+        if (end == std::string::npos) end = o.err.size();
+        const std::string line = o.err.substr(start, end - start);
+        bool known = false;
+        for (const char* text : kKnownLines) known = known || line == text;
+        if (!known) return ::testing::AssertionFailure() << "unexpected output: " << line;
+        start = end + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A settings file as the tool writes one: the UTF-8 mark and exactly these lines, each ending in
+// CR LF.
+::testing::AssertionResult IsSettingsFile(const Entry& entry,
+                                          const std::vector<std::u16string>& lines) {
+    if (entry.kind != Entry::File) return ::testing::AssertionFailure() << "no settings file";
+    if (entry.bytes != platform::EncodeTextLines(lines, true))
+        return ::testing::AssertionFailure() << "settings file differs:\n" << entry.bytes;
+    return ::testing::AssertionSuccess();
+}
+
+bool CanRunAsNobody() {
+    return geteuid() == 0 && Shell("setpriv --reuid=" + std::to_string(kNobody) +
+                                   " --regid=" + std::to_string(kNobody) +
+                                   " --clear-groups -- test -x '" + KZ38_BINARY + "'");
+}
+
+} // namespace
+
+// ---- The real binary ------------------------------------------------------------------------
+
+// What must be left after a run whose answer or settings write the disk refused.
+struct DiskFault {
+    const char* what;
+    // Prepares the folder holding the example; returns why the case cannot be made real here,
+    // or an empty text.
+    std::string (*prepare)(FaultFolder&);
+    bool asNobody;
+    int exitCode;
+    const char* err;
+    std::optional<Entry::Kind> hostKind; // empty: the host's file exactly as it was
+    // The settings: as they were (empty), or the example's after the run that extended it.
+    bool settingsExtended;
+    bool settingsMayStayOld; // the disk may have had no room for them either
+};
+
+TEST(Faults, TheBinaryEndsNormallyAndKeepsItsFilesWhole) {
+    const bool nobody = CanRunAsNobody();
+    const DiskFault cases[] = {
+        {"the tool's folder immutable",
+         [](FaultFolder& f) -> std::string {
+             return f.MakeImmutable(f.path) ? "" : "no immutable flag on this file system";
+         },
+         false, 1, kStatusTexts, std::nullopt, false, false},
+        {"the tool's folder not writable for the user",
+         [](FaultFolder& f) -> std::string {
+             fs::permissions(f.path, fs::perms(0755));
+             return "";
+         },
+         true, 1, kStatusTexts, std::nullopt, false, false},
+        {"JWC_TEMP.TXT immutable",
+         [](FaultFolder& f) -> std::string {
+             return f.MakeImmutable(f.File("JWC_TEMP.TXT"))
+                        ? ""
+                        : "no immutable flag on this file system";
+         },
+         false, 1, kStatusTexts, std::nullopt, true, false},
+        {"kz37.dat immutable",
+         [](FaultFolder& f) -> std::string {
+             return f.MakeImmutable(f.File("kz37.dat")) ? ""
+                                                        : "no immutable flag on this file system";
+         },
+         false, 0, kStatusTexts, Entry::File, false, false},
+        {"kz37.dat unreadable for the user",
+         [](FaultFolder& f) -> std::string {
+             fs::permissions(f.File("kz37.dat"), fs::perms::none);
+             return "";
+         },
+         true, 1, kNoTextType, std::nullopt, false, false},
+        {"a folder named kz37.dat",
+         [](FaultFolder& f) -> std::string {
+             fs::remove(f.File("kz37.dat"));
+             fs::create_directory(f.File("kz37.dat"));
+             return "";
+         },
+         false, 1, kNoChain, std::nullopt, false, false},
+        {"a pipe named kz37.dat",
+         [](FaultFolder& f) -> std::string {
+             fs::remove(f.File("kz37.dat"));
+             return mkfifo(f.File("kz37.dat").c_str(), 0644) == 0 ? "" : "no pipes here";
+         },
+         false, 1, kNoChain, std::nullopt, false, false},
+        // Nothing read from the host: the picked point is (0, 0), level with the chain's lower
+        // end.
+        {"a folder named JWC_TEMP.TXT",
+         [](FaultFolder& f) -> std::string {
+             fs::remove(f.File("JWC_TEMP.TXT"));
+             fs::create_directory(f.File("JWC_TEMP.TXT"));
+             return "";
+         },
+         false, 1, kInside, Entry::Folder, false, false},
+        {"a pipe named JWC_TEMP.TXT",
+         [](FaultFolder& f) -> std::string {
+             fs::remove(f.File("JWC_TEMP.TXT"));
+             return mkfifo(f.File("JWC_TEMP.TXT").c_str(), 0644) == 0 ? "" : "no pipes here";
+         },
+         false, 1, kInside, std::nullopt, false, false},
+        // The answer fails for want of room and its file goes; deleting the host's file gives
+        // back room the settings may then take.
+        {"a full disk",
+         [](FaultFolder& f) -> std::string {
+             if (!f.MountSmallDisk("64k")) return "cannot mount a small disk here";
+             f.CopyExample();
+             f.Fill();
+             return "";
+         },
+         false, 1, kStatusTexts, Entry::Absent, true, true},
+    };
+    for (const DiskFault& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asNobody && !nobody) {
+            std::printf("[ SKIPPED  ] %s: cannot run as an unprivileged user\n", c.what);
+            continue;
+        }
+        FaultFolder folder;
+        folder.CopyExample();
+        const std::string unreal = c.prepare(folder);
+        if (!unreal.empty()) {
+            std::printf("[ SKIPPED  ] %s: %s\n", c.what, unreal.c_str());
+            continue;
+        }
+        const Entry hostBefore = Observe(folder.File("JWC_TEMP.TXT"));
+        const Entry settingsBefore = Observe(folder.File("kz37.dat"));
+        const Outcome o = RunKz38(folder, c.asNobody);
+        ASSERT_TRUE(EndedNormally(o));
+        EXPECT_EQ(WEXITSTATUS(o.rawStatus), c.exitCode);
+        EXPECT_EQ(o.err, c.err);
+
+        const Entry host = Observe(folder.File("JWC_TEMP.TXT"));
+        if (c.hostKind) {
+            EXPECT_EQ(host.kind, *c.hostKind);
+        } else {
+            EXPECT_EQ(host, hostBefore) << "the host's file changed";
+        }
+        if (c.hostKind == Entry::File) {
+            EXPECT_NE(host, hostBefore) << "no answer was written";
+        }
+
+        const Entry settings = Observe(folder.File("kz37.dat"));
+        if (!c.settingsExtended) {
+            EXPECT_EQ(settings, settingsBefore) << "the settings changed";
+        } else if (!(c.settingsMayStayOld && settings == settingsBefore)) {
+            EXPECT_TRUE(IsSettingsFile(settings, ExtendedExampleSettings()));
+        }
+        EXPECT_EQ(folder.Strays({"filler"}), std::vector<std::string>{});
+    }
+}
+
+// The binary after every fault above still draws once the disk lets it: the second run after a
+// refused write finds the chain as it was and extends it.
+TEST(Faults, AfterAnImmutableFolderTheNextRunExtendsTheChain) {
+    FaultFolder folder;
+    folder.CopyExample();
+    if (!folder.MakeImmutable(folder.path)) GTEST_SKIP() << "no immutable flag on this file system";
+    const Outcome refused = RunKz38(folder, false);
+    ASSERT_TRUE(EndedNormally(refused));
+    EXPECT_EQ(WEXITSTATUS(refused.rawStatus), 1);
+    Shell("chattr -i '" + folder.path.string() + "'");
+
+    const Outcome drawn = RunKz38(folder, false);
+    ASSERT_TRUE(EndedNormally(drawn));
+    EXPECT_EQ(WEXITSTATUS(drawn.rawStatus), 0);
+    EXPECT_TRUE(IsSettingsFile(Observe(folder.File("kz37.dat")), ExtendedExampleSettings()));
+}
+
+// ---- The dialog in memory, on a disk that fails every write ---------------------------------
+
+struct InjectedFault {
+    const char* what;
+    const char* pickedLine; // replaces the example's "hp1" line
+    bool ok;                // OK, or Cancel
+    bool answerTried;       // the run got as far as writing the answer
+    std::vector<std::u16string> boxes;
+};
+
+TEST(Faults, AFailingDiskLeavesTheSettingsAndNoAnswer) {
+    const InjectedFault cases[] = {
+        {"drawn above the chain", "hp1 0 2500", true, true, {}},
+        {"drawn below the chain", "hp1 0 -800", true, true, {}},
+        {"refused inside the chain",
+         "hp1 0 500",
+         true,
+         false,
+         {u"直前作図した垂直寸法線の内側を指定する事は出来ません。"}},
+        {"cancelled", "hp1 0 2500", false, false, {}},
+    };
+    for (const InjectedFault& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultFolder folder;
+        folder.CopyExample();
+        {
+            std::string host = ReadBytes(folder.File("JWC_TEMP.TXT"));
+            const size_t at = host.find("hp1 0 2500");
+            ASSERT_NE(at, std::string::npos);
+            host.replace(at, 10, c.pickedLine);
+            WriteBytes(folder.File("JWC_TEMP.TXT"), host);
+        }
+        const Entry hostBefore = Observe(folder.File("JWC_TEMP.TXT"));
+        const Entry settingsBefore = Observe(folder.File("kz37.dat"));
+
+        platform::SetExecutableFolder(folder.path.u16string());
+        RecordingHost screen;
+        bool answerWritten = true;
+        {
+            TForm1 form(screen);
+            form.FormShow();
+            ASSERT_FALSE(screen.CloseRequested);
+            platform::SetWriteFailureForTest(true);
+            if (c.ok)
+                form.Button1Click();
+            else
+                form.Button2Click();
+            ASSERT_TRUE(screen.CloseRequested);
+            form.FormClose();
+            answerWritten = form.AnswerWritten;
+            platform::SetWriteFailureForTest(false);
+        }
+        platform::SetExecutableFolder(u"");
+
+        EXPECT_FALSE(answerWritten);
+        EXPECT_EQ(screen.Boxes(), c.boxes);
+        // A failed answer takes the host's file away, so the host cannot read its own input
+        // back as the answer; without an answer the file is the host's.
+        if (c.answerTried) {
+            EXPECT_EQ(Observe(folder.File("JWC_TEMP.TXT")).kind, Entry::Absent);
+        } else {
+            EXPECT_EQ(Observe(folder.File("JWC_TEMP.TXT")), hostBefore);
+        }
+        EXPECT_EQ(Observe(folder.File("kz37.dat")), settingsBefore);
+        EXPECT_EQ(folder.Strays(), std::vector<std::string>{});
+    }
+}
