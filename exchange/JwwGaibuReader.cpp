@@ -129,6 +129,68 @@ template <class T> bool InRange(int32_t index, const std::vector<T>& array) noex
     return index >= 0 && static_cast<size_t>(index) < array.size();
 }
 
+// Entities a decoded file will add, counted from each line's code and field count before it is
+// parsed, so that the large arrays are allocated once near their final capacity. Letting a vector
+// of half a million lines double its way up costs more than this pass over the text: the copies,
+// the page faults of memory touched twice, and both buffers alive while it moves. Only the
+// capacity is affected; the lengths still follow the count-and-capacity rule.
+struct EntityEstimate {
+    size_t lines = 0, texts = 0, dims = 0, all = 0;
+};
+
+bool IsTextCodeLetter(char16_t c) noexcept {
+    return c == u'h' || c == u'v' || c == u's' || c == u'r' || c == u'o' || c == u'p' ||
+           c == u't' || c == u'k' || c == u'z' || c == u'2';
+}
+
+EntityEstimate EstimateEntities(std::u16string_view text) noexcept {
+    EntityEstimate estimate;
+    const size_t length = text.size();
+    size_t i = 0;
+    while (i < length) {
+        int32_t completedFields = 0;
+        bool inField = false, verbatim = false;
+        size_t codeLength = 0;
+        char16_t code[3] = {0, 0, 0};
+        for (; i < length; ++i) {
+            const char16_t c = text[i];
+            if (c == u'\r' || c == u'\n') break;
+            if (verbatim) continue;
+            if (c == u' ' || c == u'\t') {
+                if (inField) ++completedFields;
+                inField = false;
+                continue;
+            }
+            if (c == u'"' || c == u'=') verbatim = true;
+            inField = true;
+            if (completedFields == 0) {
+                if (codeLength < 3) code[codeLength] = c;
+                ++codeLength;
+            }
+        }
+        ++i; // the line end; CR LF gives one empty line more, which counts nothing
+        const int32_t fieldCount = completedFields + 1;
+        const char16_t first = code[0];
+        if (fieldCount == 4 &&
+            ((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.')) {
+            ++estimate.lines;
+        } else if (fieldCount >= 6 && codeLength == 2 && first == u'c' &&
+                   IsTextCodeLetter(code[1])) {
+            ++estimate.texts;
+        } else if (codeLength == 3 && first == u'm' && code[1] == u's' && code[2] == u'g') {
+            ++estimate.dims;
+        }
+        if (fieldCount >= 3) ++estimate.all;
+    }
+    return estimate;
+}
+
+// Capacity for `count` entries as the count-and-capacity rule will size the array.
+template <class T> void ReserveCounted(std::vector<T>& array, size_t count) {
+    constexpr size_t kStep = 1000;
+    if (count > kStep) array.reserve((count + kStep - 1) / kStep * kStep);
+}
+
 struct Corner {
     double x, y;
 };
@@ -169,6 +231,12 @@ bool TJGdata::OpenTempBytes(std::string_view bytes) {
 }
 
 void TJGdata::ParseTempText(std::u16string_view text) {
+    const EntityEstimate estimate = EstimateEntities(text);
+    ReserveCounted(EntLine, estimate.lines);
+    ReserveCounted(EntText, estimate.texts);
+    ReserveCounted(EntDim, estimate.dims);
+    ReserveCounted(EntNo, estimate.all);
+
     const size_t length = text.size();
     size_t pos = 0;
     while (pos < length) {
