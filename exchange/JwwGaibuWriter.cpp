@@ -223,9 +223,20 @@ void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t
 
 std::string TJGdata::BuildTempBytes() const {
     if (t_MemN <= 0) return platform::EncodeTextLines({u"hq"}, MojiCode);
-    // The buffer holds spare capacity beyond t_MemN; only the lines sent are written.
-    const std::vector<std::u16string> lines(t_Mem.begin(), t_Mem.begin() + t_MemN);
-    return platform::EncodeTextLines(lines, MojiCode);
+    // The lines joined with CR LF and converted in one go, as platform::EncodeTextLines does,
+    // but straight from the buffer: copying a million lines into a list first would cost as
+    // much again as the conversion.
+    const auto lineCount = static_cast<size_t>(t_MemN);
+    size_t length = 0;
+    for (size_t k = 0; k < lineCount; ++k) length += t_Mem[k].size() + 2;
+    std::u16string text;
+    text.reserve(length);
+    for (size_t k = 0; k < lineCount; ++k) {
+        text += t_Mem[k];
+        text += u"\r\n";
+    }
+    if (MojiCode) return "\xEF\xBB\xBF" + platform::Utf16ToUtf8(text);
+    return platform::Utf16ToAnsi(text);
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {

@@ -385,6 +385,23 @@ TEST_F(WriterSaveTempFile, LinesWithCrLfInCodePage932OrUtf8WithMark) {
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
+// The answer is built straight from the buffer; it must be exactly the platform's encoding of
+// the lines sent, in both encodings, whatever the texts hold.
+TEST(WriterBytes, SameAsThePlatformEncodingOfTheLinesSent) {
+    const std::vector<std::u16string> lines = {u"lg0",
+                                               u"",
+                                               u"ch 0 0 1 0 \"寸法 \"x\" ",
+                                               u"cn\"$ＭＳ ゴシック",
+                                               u"\uFFFD\u00E9\U0001F600",
+                                               u"1E-5 0 -12.25 0.333333333333333"};
+    for (bool utf8 : {false, true}) {
+        TJGdata d;
+        d.MojiCode = utf8;
+        for (const auto& line : lines) d.SendMem(line);
+        EXPECT_EQ(d.BuildTempBytes(), platform::EncodeTextLines(lines, utf8)) << utf8;
+    }
+}
+
 // After a failed write no file of that name remains, so the host cannot take its own input for
 // the answer, and no temporary file is left behind.
 TEST_F(WriterSaveTempFile, InjectedWriteFailureRemovesTheHostsFile) {
