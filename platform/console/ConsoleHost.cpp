@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -27,6 +28,13 @@ void ConsoleHost::ShowConfirmation(const std::u16string& text) {
 
 void ConsoleHost::RepaintLabel(TLabel& label) {
     if (!label.Caption.empty()) PrintLine(out, label.Caption);
+}
+
+void PrepareConsole() noexcept {
+#ifdef _WIN32
+    // Everything is printed as UTF-8; a Windows console shows it only in that code page.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
 }
 
 bool InputIsTerminal() noexcept {

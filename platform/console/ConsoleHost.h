@@ -37,6 +37,9 @@ class ConsoleHost : public FormHost {
 // Writes the text as UTF-8 followed by a line end.
 void PrintLine(std::FILE* stream, const std::u16string& text);
 
+// Makes the console show UTF-8 where it needs to be told.
+void PrepareConsole() noexcept;
+
 // Standard input is a terminal that a person can answer from.
 bool InputIsTerminal() noexcept;
 

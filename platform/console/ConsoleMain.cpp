@@ -211,6 +211,7 @@ int Usage(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareConsole();
     platform::ConsoleHost host(stderr);
     TForm1 form(host);
     const std::vector<InputOption> options = InputOptions(form);

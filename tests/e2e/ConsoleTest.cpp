@@ -85,6 +85,7 @@ TEST_F(Console, OkExtendsTheExampleChain) {
                                        u"lc2",
                                        u"pn2",
                                        u"lt1",
+                                       u"lw1",
                                        u"cn\"$ＭＳ ゴシック",
                                        u"z3",
                                        u"200 2500 1700 2500",
@@ -242,12 +243,13 @@ TEST_F(Console, HelpListsEveryInputWithTheDialogsLabel) {
 // The settings file cannot be replaced (its folder refuses new entries): the old file stays
 // whole instead of being deleted.
 TEST_F(Console, FailedSettingsWriteLeavesTheOldFile) {
-    const std::string settings = Settings();
+    const std::string settings = Settings(), host = Host();
     const std::string dir = folder.path.string();
     if (std::system(("chattr +i '" + dir + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "the file system cannot make the folder immutable";
     const Outcome o = Kz38("--ok --Edit7=4");
     std::system(("chattr -i '" + dir + "'").c_str());
-    EXPECT_EQ(o.status, 0) << o.err; // the answer itself was written in place
+    // Exit 0 only when the answer reached the host's file.
+    EXPECT_EQ(o.status, Host() != host ? 0 : 1) << o.err;
     EXPECT_EQ(Settings(), settings);
 }
