@@ -317,6 +317,10 @@ EOF
 )
   [ "$order" = "$expected_order"$'\n' ] || fail "tab order:
 $order"
+  # Shift+Tab walks back: from the first control round to the last button.
+  xdotool key --clearmodifiers shift+Tab
+  back=$(run_probe focus "$title" | sed -n 's/^Focus=//p')
+  [ "$back" = "Button 392,374" ] || fail "Shift+Tab from the first control went to $back"
   mkdir -p "$out"
   command -v import >/dev/null && import -window root "$out/dialog-example1.png"
   press "$w" Escape
