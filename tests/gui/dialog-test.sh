@@ -276,8 +276,11 @@ OnTaskbar=yes"
   got=$(run_probe window "$title")
   [ "$got" = "$expected" ] || fail "window: got
 $got"
-  # A click into the memo leaves the focus where it was: the memo is only for reading.
+  # The dialog as it opens, for a person to look at.
   focus_window "$w"
+  mkdir -p "$out"
+  command -v import >/dev/null && import -window root "$out/dialog-example1.png"
+  # A click into the memo leaves the focus where it was: the memo is only for reading.
   before=$(run_probe focus "$title")
   xdotool mousemove --window "$w" --sync 400 120 click 1
   after=$(run_probe focus "$title")
@@ -321,8 +324,6 @@ $order"
   xdotool key --clearmodifiers shift+Tab
   back=$(run_probe focus "$title" | sed -n 's/^Focus=//p')
   [ "$back" = "Button 392,374" ] || fail "Shift+Tab from the first control went to $back"
-  mkdir -p "$out"
-  command -v import >/dev/null && import -window root "$out/dialog-example1.png"
   press "$w" Escape
   wait_exit
   expected="FixedFileVersion=1.1.0.0
