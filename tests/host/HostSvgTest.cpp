@@ -152,7 +152,7 @@ TEST(HostSvg, MarkerPointsTakeTheShapesOfTheirCodesInThePointColour) {
     }
     // The triangle's tip is the point and its body lies behind the direction (90°: below).
     const std::string svg = Render({u"pt 1500 1000 1 90 1"});
-    EXPECT_NE(svg.find("points=\"1500,1000 1300,250 1700,250\""), std::string::npos);
+    EXPECT_NE(svg.find("points=\"1500,1000 1350,250 1650,250\""), std::string::npos);
 }
 
 TEST(HostSvg, LinesAndTextsKeepTheirColourTypeAngleAndSize) {

@@ -20,6 +20,9 @@ constexpr double kCanvasMinWidth = 760; // room for the title
 constexpr double kMargin = 40;
 constexpr double kTitleBand = 64;
 constexpr double kStrokePx = 1.4;
+// At most this many pixels per paper millimetre, so one short dimension is not blown up to fill
+// the canvas and pictures of successive steps keep a like size.
+constexpr double kMaxPxPerPaperMm = 24;
 constexpr double kHaloPx = 9;
 const char* const kHaloColour = "#ffb000";
 const char* const kTextFallback = "'IPAGothic', 'IPAPGothic', sans-serif";
@@ -234,6 +237,9 @@ void PaintText(Painter& p, const TJwwEntText& t, double f, double reference,
            HostColour(t.att.Col), cls);
 }
 
+// Half the width of the triangle and chevron markers, which are 7.5 mm long.
+constexpr double kArrowHalfWidth = 1.5;
+
 // Marker shapes in paper millimetres, the point at the origin and the direction along +x.
 void PaintMark(Painter& p, const TJwwEntMark& m, double f, double reference,
                const std::string& cls) {
@@ -252,7 +258,7 @@ void PaintMark(Painter& p, const TJwwEntMark& m, double f, double reference,
     case 6:
     case 11:
         s.filled = m.cod == 6;
-        p.Poly({at(a, 0, 0), at(a, -7.5, 2), at(a, -7.5, -2)}, true, s);
+        p.Poly({at(a, 0, 0), at(a, -7.5, kArrowHalfWidth), at(a, -7.5, -kArrowHalfWidth)}, true, s);
         break;
     case 2:
     case 5:
@@ -278,7 +284,8 @@ void PaintMark(Painter& p, const TJwwEntMark& m, double f, double reference,
         break;
     }
     case 9:
-        p.Poly({at(a, -7.5, 2), at(a, 0, 0), at(a, -7.5, -2)}, false, s);
+        p.Poly({at(a, -7.5, kArrowHalfWidth), at(a, 0, 0), at(a, -7.5, -kArrowHalfWidth)}, false,
+               s);
         break;
     case 10: {
         const double half = std::sqrt(2.0) * 1.25;
@@ -485,7 +492,8 @@ std::string RenderSvg(const HostState& state, const HostDrawing& drawing, const 
     }
     const double bw = std::max(box.maxX - box.minX, 1e-6);
     const double bh = std::max(box.maxY - box.minY, 1e-6);
-    double k = std::min(kCanvasMaxWidth / bw, kCanvasMaxHeight / bh);
+    const double maxZoom = kMaxPxPerPaperMm / frame.reference;
+    double k = std::min({kCanvasMaxWidth / bw, kCanvasMaxHeight / bh, maxZoom});
     // Sizes given in pixels (points, blocks) depend on the zoom; measure once more with it.
     Painter fitted;
     fitted.k = k;
@@ -493,8 +501,8 @@ std::string RenderSvg(const HostState& state, const HostDrawing& drawing, const 
     box = fitted.box;
     if (last.hasPoint) box.Add(pickX, pickY);
     if (!box.Empty()) {
-        k = std::min(kCanvasMaxWidth / std::max(box.maxX - box.minX, 1e-6),
-                     kCanvasMaxHeight / std::max(box.maxY - box.minY, 1e-6));
+        k = std::min({kCanvasMaxWidth / std::max(box.maxX - box.minX, 1e-6),
+                      kCanvasMaxHeight / std::max(box.maxY - box.minY, 1e-6), maxZoom});
     }
     const double drawW = (box.maxX - box.minX) * k, drawH = (box.maxY - box.minY) * k;
     const double width = std::max(drawW + 2 * kMargin, kCanvasMinWidth);
@@ -542,10 +550,15 @@ std::string RenderSvg(const HostState& state, const HostDrawing& drawing, const 
                "\" y2=\"" + Num(sy) + "\"/>";
         svg += "<line x1=\"" + Num(sx) + "\" y1=\"" + Num(sy - 13) + "\" x2=\"" + Num(sx) +
                "\" y2=\"" + Num(sy + 13) + "\"/></g>\n";
-        svg += "<text class=\"picked-label\" x=\"" + Num(sx + 12) + "\" y=\"" + Num(sy - 12) +
+        // The label on a white ground, so it stays legible where it crosses the drawing.
+        const std::string label = "picked (" + Num(pickX) + ", " + Num(pickY) + ")";
+        const double labelX = sx + 12, labelY = sy - 12;
+        svg += "<rect x=\"" + Num(labelX - 3) + "\" y=\"" + Num(labelY - 12) + "\" width=\"" +
+               Num(6.2 * static_cast<double>(label.size()) + 6) +
+               "\" height=\"16\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
+        svg += "<text class=\"picked-label\" x=\"" + Num(labelX) + "\" y=\"" + Num(labelY) +
                "\" font-family=\"" + std::string(kTextFallback) +
-               "\" font-size=\"12\" fill=\"#d50000\">picked (" + Num(pickX) + ", " + Num(pickY) +
-               ")</text>\n";
+               "\" font-size=\"12\" fill=\"#d50000\">" + label + "</text>\n";
     }
     svg += "</svg>\n";
     return svg;

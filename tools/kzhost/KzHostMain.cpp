@@ -196,9 +196,11 @@ int main(int argc, char** argv) {
     if (command == "start") {
         if (!hasP1 || !hasP2 || !hasP3) return Usage("start needs --p1, --p2 and --p3");
         if (!settingsFile.empty()) {
-            std::string bytes;
-            if (!platform::ReadFileBytes(FromUtf8(settingsFile), bytes))
-                return Usage("cannot read the settings file " + settingsFile);
+            std::vector<std::u16string> lines;
+            platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+            if (!platform::ReadTextLines(FromUtf8(settingsFile), lines, encoding) ||
+                lines.size() < 22)
+                return Usage("cannot read the options (lines 1 to 22) of " + settingsFile);
         }
         kzhost::LastRun last;
         if (!kzhost::StartChainIn(folder, FromUtf8(toolDir), p1, p2, p3, FromUtf8(settingsFile),
