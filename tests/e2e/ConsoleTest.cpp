@@ -253,3 +253,15 @@ TEST_F(Console, FailedSettingsWriteLeavesTheOldFile) {
     EXPECT_EQ(o.status, Host() != host ? 0 : 1) << o.err;
     EXPECT_EQ(Settings(), settings);
 }
+
+// Without --dir the tool works in its own folder, as when the host starts it.
+TEST_F(Console, WithoutDirUsesTheExecutablesFolder) {
+    const auto binary = folder.File("kz38");
+    std::filesystem::copy_file(KZ38_BINARY, binary);
+    const std::string command = "'" + binary.string() + "' --ok </dev/null >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    const auto saved = SettingsLinesNow();
+    ASSERT_EQ(saved.size(), 31u);
+    EXPECT_EQ(saved[28], u"2500");
+}
