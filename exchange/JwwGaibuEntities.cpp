@@ -25,7 +25,8 @@ bool IsZero(double v) noexcept {
 // one string without temporaries beyond the numbers' own texts.
 std::u16string NumberLine(std::u16string_view code, std::initializer_list<double> values) {
     std::u16string line;
-    line.reserve(code.size() + values.size() * 12);
+    // Room for host coordinates of up to 15 digits with sign, point and blank.
+    line.reserve(code.size() + values.size() * 18);
     line += code;
     bool first = code.empty();
     for (double v : values) {

@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -223,20 +224,37 @@ void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t
 
 std::string TJGdata::BuildTempBytes() const {
     if (t_MemN <= 0) return platform::EncodeTextLines({u"hq"}, MojiCode);
-    // The lines joined with CR LF and converted in one go, as platform::EncodeTextLines does,
-    // but straight from the buffer: copying a million lines into a list first would cost as
-    // much again as the conversion.
+    // The same bytes as platform::EncodeTextLines of the lines sent, built straight from the
+    // buffer. Most lines are numbers and codes only: characters below U+0080 are the same
+    // bytes in UTF-8 and in every ANSI code page, so those lines are copied as they are and
+    // only runs of lines with other characters go through the converter, with their CR LF.
     const auto lineCount = static_cast<size_t>(t_MemN);
-    size_t length = 0;
+    size_t length = 3;
     for (size_t k = 0; k < lineCount; ++k) length += t_Mem[k].size() + 2;
-    std::u16string text;
-    text.reserve(length);
+    std::string bytes;
+    bytes.reserve(length);
+    if (MojiCode) bytes += "\xEF\xBB\xBF";
+    std::u16string pending;
+    const auto convertPending = [&] {
+        if (pending.empty()) return;
+        bytes += MojiCode ? platform::Utf16ToUtf8(pending) : platform::Utf16ToAnsi(pending);
+        pending.clear();
+    };
     for (size_t k = 0; k < lineCount; ++k) {
-        text += t_Mem[k];
-        text += u"\r\n";
+        const std::u16string& line = t_Mem[k];
+        const bool plain =
+            std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x80; });
+        if (plain) {
+            convertPending();
+            for (char16_t c : line) bytes += static_cast<char>(c);
+            bytes += "\r\n";
+        } else {
+            pending += line;
+            pending += u"\r\n";
+        }
     }
-    if (MojiCode) return "\xEF\xBB\xBF" + platform::Utf16ToUtf8(text);
-    return platform::Utf16ToAnsi(text);
+    convertPending();
+    return bytes;
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {

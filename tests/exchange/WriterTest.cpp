@@ -393,12 +393,22 @@ TEST(WriterBytes, SameAsThePlatformEncodingOfTheLinesSent) {
                                                u"ch 0 0 1 0 \"寸法 \"x\" ",
                                                u"cn\"$ＭＳ ゴシック",
                                                u"\uFFFD\u00E9\U0001F600",
-                                               u"1E-5 0 -12.25 0.333333333333333"};
+                                               u"1E-5 0 -12.25 0.333333333333333",
+                                               u"\xD800",
+                                               u"\xDC00 lone halves",
+                                               u"x\xD83D"};
+    std::u16string ascii;
+    for (char16_t c = 1; c < 0x80; ++c) ascii += c;
     for (bool utf8 : {false, true}) {
         TJGdata d;
         d.MojiCode = utf8;
         for (const auto& line : lines) d.SendMem(line);
-        EXPECT_EQ(d.BuildTempBytes(), platform::EncodeTextLines(lines, utf8)) << utf8;
+        d.SendMem(ascii);
+        d.SendMem(u"after");
+        auto all = lines;
+        all.push_back(ascii);
+        all.push_back(u"after");
+        EXPECT_EQ(d.BuildTempBytes(), platform::EncodeTextLines(all, utf8)) << utf8;
     }
 }
 
