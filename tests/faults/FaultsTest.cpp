@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -454,5 +455,67 @@ TEST(Faults, AFailingDiskLeavesTheSettingsAndNoAnswer) {
         }
         EXPECT_EQ(Observe(folder.File("kz37.dat")), settingsBefore);
         EXPECT_EQ(folder.Strays(), std::vector<std::string>{});
+    }
+}
+
+// ---- Inputs so large that the drawing overflows ---------------------------------------------
+
+struct Overflow {
+    const char* what;
+    const char* hostFrom; // a line of the example's host file, and what replaces it
+    const char* hostTo;
+    const char* settingsScale; // the settings' scale line (23)
+    const char16_t* control;   // an edit and its text, typed before OK
+    const char16_t* text;
+};
+
+// Every number reaches the file finite (an infinity would be written as 0), so an overflowed
+// coordinate would draw somewhere plausible and wrong: the run answers nothing instead, and the
+// chain stays as it was.
+TEST(Faults, AnOverflowingDrawingAnswersNothingAndKeepsTheChain) {
+    const Overflow cases[] = {
+        {"a gap of 1e308 paper mm", "hp1 0 2500", "hp1 0 2500", "100", u"Edit5", u"1e308"},
+        {"a reverse overshoot of 1e308 paper mm", "hp1 0 2500", "hp1 0 1001", "100", u"Edit9",
+         u"1e308"},
+        {"an arrow of 1000 paper mm at scale 1e306", "hs 100 ", "hs 1e306 ", "1e306", u"Edit7",
+         u"1000"},
+    };
+    for (const Overflow& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultFolder folder;
+        folder.CopyExample();
+        std::string host = ReadBytes(folder.File("JWC_TEMP.TXT"));
+        const size_t at = host.find(c.hostFrom);
+        ASSERT_NE(at, std::string::npos);
+        host.replace(at, std::strlen(c.hostFrom), c.hostTo);
+        WriteBytes(folder.File("JWC_TEMP.TXT"), host);
+        auto settingsLines = kExampleSettings;
+        settingsLines[23] = platform::Utf8ToUtf16(c.settingsScale);
+        WriteBytes(folder.File("kz37.dat"), platform::EncodeTextLines(settingsLines, true));
+
+        platform::SetExecutableFolder(folder.path.u16string());
+        RecordingHost screen;
+        bool answerWritten = true;
+        {
+            TForm1 form(screen);
+            form.FormShow();
+            ASSERT_FALSE(screen.CloseRequested);
+            for (platform::TEdit* edit : {&form.Edit5, &form.Edit7, &form.Edit9})
+                if (edit->Name == c.control) edit->Text = c.text;
+            form.Button1Click();
+            ASSERT_TRUE(screen.CloseRequested);
+            form.FormClose();
+            answerWritten = form.AnswerWritten;
+        }
+        platform::SetExecutableFolder(u"");
+
+        EXPECT_FALSE(answerWritten);
+        EXPECT_EQ(screen.Boxes(), std::vector<std::u16string>{});
+        EXPECT_EQ(ReadBytes(folder.File("JWC_TEMP.TXT")), host);
+        std::vector<std::u16string> saved;
+        platform::TextEncoding encoding{};
+        ASSERT_TRUE(platform::ReadTextLines(folder.File("kz37.dat").u16string(), saved, encoding));
+        ASSERT_EQ(saved.size(), 31u);
+        for (size_t line = 25; line < 31; ++line) EXPECT_EQ(saved[line], settingsLines[line]);
     }
 }
