@@ -174,4 +174,17 @@ TEST(HostSvg, LinesAndTextsKeepTheirColourTypeAngleAndSize) {
     EXPECT_NE(texts[0].find("fill=\"#000000\""), std::string::npos);
 }
 
+TEST(HostSvg, DimensionEntityShowsItsLineAndValue) {
+    const std::string svg = Render({u"msg", u"0 0 0 1000", u"lc5", u"cs -50 400 0 10 \"1,000"});
+    const auto lines = Elements(svg, "dim line");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(AttrOf(lines[0], "y2"), 1000);
+    EXPECT_NE(lines[0].find("stroke=\"#000000\""), std::string::npos); // colour before lc5
+    const auto texts = Elements(svg, "dim text");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(svg.find(texts[0] + "1,000</text>"), std::string::npos);
+    EXPECT_TRUE(Elements(svg, "line").empty());
+    EXPECT_TRUE(Elements(svg, "text").empty());
+}
+
 } // namespace
