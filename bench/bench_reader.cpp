@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -93,6 +94,43 @@ void BM_DecodeOnly(benchmark::State& state) {
     SetCounters(state, file);
 }
 
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Both measurements alternated in one loop, so that a machine whose load changes during the run
+// weighs on both alike; the ratio is the target's figure.
+void BM_ReadOverDecode(benchmark::State& state) {
+    const HostFile& file = GetHostFile(state.range(0) != 0);
+    const std::u16string path = platform::Utf8ToUtf16(file.path);
+    double decodeSeconds = 0, readSeconds = 0;
+    for (auto _ : state) {
+        const double start = ProcessCpuSeconds();
+        {
+            std::string bytes;
+            platform::ReadFileBytes(path, bytes);
+            platform::TextEncoding encoding;
+            std::u16string text = platform::DecodeText(bytes, encoding);
+            benchmark::DoNotOptimize(text.data());
+        }
+        const double decoded = ProcessCpuSeconds();
+        {
+            TJGdata exchangeData;
+            benchmark::DoNotOptimize(exchangeData.OpenTempFile(path));
+        }
+        const double read = ProcessCpuSeconds();
+        decodeSeconds += decoded - start;
+        readSeconds += read - decoded;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["decode_ms"] = decodeSeconds / n * 1e3;
+    state.counters["read_ms"] = readSeconds / n * 1e3;
+    state.counters["read_over_decode"] = readSeconds / decodeSeconds;
+}
+
+BENCHMARK(BM_ReadOverDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(BM_OpenTempFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_DecodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -103,10 +105,41 @@ void BM_EntAllpOnly(benchmark::State& state) {
     state.counters["answer_lines"] = static_cast<double>(d.t_MemN);
 }
 
+// Both in turn within each iteration, so that a busy machine slows both alike; the counters are
+// the writer's time over the encoding's, by the wall clock and by processor time.
+void BM_RatioToEncodingAlone(benchmark::State& state) {
+    TJGdata& d = HostData();
+    const auto& lines = AnswerLines();
+    double encodeWall = 0, encodeCpu = 0, writerWall = 0, writerCpu = 0;
+    for (auto _ : state) {
+        auto wall0 = std::chrono::steady_clock::now();
+        std::clock_t cpu0 = std::clock();
+        const std::string baseline = platform::EncodeTextLines(lines, false);
+        benchmark::DoNotOptimize(baseline.data());
+        auto wall1 = std::chrono::steady_clock::now();
+        std::clock_t cpu1 = std::clock();
+        d.StopJwwGaibu();
+        d.S_Init();
+        d.S_EntAllp(16, 16, -1, -1, -1, -1, -1, 0);
+        const std::string answer = d.BuildTempBytes();
+        benchmark::DoNotOptimize(answer.data());
+        auto wall2 = std::chrono::steady_clock::now();
+        std::clock_t cpu2 = std::clock();
+        if (answer != baseline) state.SkipWithError("the answer differs from the baseline");
+        encodeWall += std::chrono::duration<double>(wall1 - wall0).count();
+        writerWall += std::chrono::duration<double>(wall2 - wall1).count();
+        encodeCpu += static_cast<double>(cpu1 - cpu0);
+        writerCpu += static_cast<double>(cpu2 - cpu1);
+    }
+    state.counters["ratio_wall"] = writerWall / encodeWall;
+    state.counters["ratio_cpu"] = writerCpu / encodeCpu;
+}
+
 BENCHMARK(BM_EncodeAnswerCp932)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EntAllpOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EntAllpAndBuildCp932)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EntAllpAndSaveCp932)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RatioToEncodingAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
