@@ -2,6 +2,8 @@
 // turn, distances and the tolerance for equal reals. Degrees, anticlockwise, y up.
 #include "util/MyFunc.h"
 
+#include "util/ExtendedTrig.h"
+
 #include <cmath>
 #include <utility>
 
@@ -31,8 +33,8 @@ void SwapReal(double& a, double& b) noexcept {
 void RotatePoint(double x, double y, double cx, double cy, double angle, double& ox,
                  double& oy) noexcept {
     const long double g = angle * kDegreesToRadians;
-    const long double c = std::cos(g);
-    const long double s = std::sin(g);
+    const long double c = ExtendedCos(g);
+    const long double s = ExtendedSin(g);
     const long double dx = static_cast<long double>(x) - cx;
     const long double dy = static_cast<long double>(y) - cy;
     ox = static_cast<double>(cx + c * dx - s * dy);
