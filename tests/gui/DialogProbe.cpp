@@ -1,9 +1,11 @@
 // A small Windows program the GUI tests run beside the dialog: it reads the version record of an
-// executable, and the size, styles and focused control of a window found by its title. It prints
-// UTF-8 lines "key=value" for the shell scripts to compare.
+// executable, and the size, styles and focused control of a window found by its title, printing
+// UTF-8 lines "key=value" for the shell scripts to compare; and it holds a file open as another
+// program reading the exchange file would.
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -115,16 +117,36 @@ int PrintFocus(const wchar_t* title) {
     return 0;
 }
 
+// Opens the file for reading as a viewer would, sharing reading and writing, and deletion too
+// when asked (share "all") or not ("read-write"), says "Held" and keeps it open for the seconds
+// given.
+int HoldFile(const std::wstring& path, const std::wstring& share, const std::wstring& seconds) {
+    DWORD mode = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    if (share == L"all") mode |= FILE_SHARE_DELETE;
+    else if (share != L"read-write") return 2;
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, mode, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    std::fputs("Held\n", stdout);
+    std::fflush(stdout);
+    Sleep(static_cast<DWORD>(std::wcstoul(seconds.c_str(), nullptr, 10)) * 1000);
+    CloseHandle(file);
+    return 0;
+}
+
 } // namespace
 
 int main() {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!args || count != 3) {
-        std::fputs("usage: DialogProbe version FILE | window TITLE | focus TITLE\n", stderr);
+    if (!args || (count != 3 && count != 5)) {
+        std::fputs("usage: DialogProbe version FILE | window TITLE | focus TITLE"
+                   " | hold FILE all|read-write SECONDS\n",
+                   stderr);
         return 2;
     }
     const std::wstring command = args[1];
+    if (count == 5) return command == L"hold" ? HoldFile(args[2], args[3], args[4]) : 2;
     if (command == L"version") return PrintVersion(args[2]);
     if (command == L"window") return PrintWindow(args[2]);
     if (command == L"focus") return PrintFocus(args[2]);

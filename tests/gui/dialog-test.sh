@@ -262,6 +262,44 @@ refusal)
   same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "refusal"
   ;;
 
+held)
+  # Another program holds the exchange file open while the tool answers: the answer cannot
+  # replace a file that is open. A reader that shares deletion lets the failed answer delete the
+  # host's file, which goes when the reader closes it; one that does not keeps the host's file as
+  # it was. Either way no temporary file is left, the settings are those of the console kz38,
+  # and the tool ends.
+  needs_native
+  native_dir=$work/held-native
+  make_folder "$native_dir"
+  "$native" --dir "$native_dir" --ok >/dev/null 2>&1 || fail "the console kz38 refused the example"
+  while read -r share expected left_expected; do
+    dir=$work/held-$share
+    make_folder "$dir"
+    : >"$dir.hold.log"
+    wine "$probe" hold "$(winepath -w "$dir/JWC_TEMP.TXT" 2>/dev/null)" "$share" 60 \
+      </dev/null >"$dir.hold.log" 2>/dev/null &
+    holder=$!
+    pids+=("$holder")
+    for _ in $(seq 1 150); do grep -q Held "$dir.hold.log" && break; sleep 0.2; done
+    grep -q Held "$dir.hold.log" || fail "$share: the file could not be held open"
+    start_dialog "$dir"
+    w=$(find_window "$title") || fail "$share: no dialog"
+    press "$w" Return
+    wait_exit
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+    if [ "$expected" = host ]; then
+      same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "$share"
+    fi
+    same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "$share"
+    left=$(cd "$dir" && ls -A | sort | tr '\n' ',')
+    [ "$left" = "$left_expected" ] || fail "$share: the folder holds $left"
+  done <<'EOF'
+all absent kz37.dat,kz38.exe,
+read-write host JWC_TEMP.TXT,kz37.dat,kz38.exe,
+EOF
+  ;;
+
 window)
   # The window as the system sees it, the version record of the exe, the tab order, and a
   # screenshot of the dialog on the example.
