@@ -8,9 +8,6 @@
 
 namespace {
 
-// The host's font when it names none: the full-width "ＭＳ ゴシック" in angle brackets.
-const char16_t* const kDefaultFont = u"<ＭＳ ゴシック>";
-
 struct ColorDisp {
     int32_t col;
     int32_t red, green, blue;
@@ -75,27 +72,13 @@ void TJGdata::DataInit() {
     IPointN = 0;
     WidF = false;
 
-    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    // The writer's attributes in force start as after S_Init: nothing sent yet.
+    S_Init();
     w_IPNo = 0;
-    w_LGrp = 0;
-    w_Lay = 0;
-    w_Col = 1;
-    w_Ltp = 1;
-    w_Wid = 0;
-    w_Mjs = 1;
-    w_MjsW = 2.0;
-    w_MjsH = 2.0;
-    w_MjsD = 0.0;
-    w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = kDefaultFont;
     w_Attr = 0;
     w_CrvNo = 0;
     w_CrvFl = false;
     w_DimFl = false;
-    w_PtCol = 1;
-    w_SlCol = 0;
 
     EntSunLine = TJwwEntLine{};
     EntSunLine.att.Col = 1;
