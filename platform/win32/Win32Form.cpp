@@ -573,7 +573,10 @@ LRESULT Win32Form::ControlColor(HDC dc, HWND child) {
     const auto found = shownByWindow.find(child);
     if (found == shownByWindow.end()) return 0;
     const TControl* control = shown[found->second].control;
-    if (control->Kind == ControlKind::Edit && control->Color == -1) return 0;
+    // Inputs keep the window colour of the system unless given their own; only the form, the
+    // panels and what stands on them take the parent's colour.
+    const bool input = control->Kind == ControlKind::Edit || control->Kind == ControlKind::ComboBox;
+    if (input && control->Color == -1) return 0;
     const COLORREF color = ColorOf(control);
     SetBkColor(dc, color);
     return reinterpret_cast<LRESULT>(BrushFor(color));
