@@ -57,12 +57,14 @@ class HostFileGenerator {
     }
     int32_t Pick(int32_t n) { return static_cast<int32_t>(Next() % static_cast<uint64_t>(n)); }
 
-    // Coordinates as the host writes them: most with many digits, some round.
+    // Coordinates as the host writes them, at most 15 significant digits: most with all of them
+    // (a point found by intersection or division), some round.
     void Real(double scale) {
-        double value = (static_cast<double>(Next() % 2000001) - 1000000.0) / 1000000.0 * scale;
+        double value = (static_cast<double>(Next() >> 11) / 4503599627370496.0 - 1.0) * scale;
         if (Pick(4) == 0) value = static_cast<double>(static_cast<int64_t>(value));
         char buffer[40];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
         out_.append(buffer, result.ptr);
     }
     void Int(int64_t value) {

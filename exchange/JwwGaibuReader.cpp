@@ -6,12 +6,19 @@
 #include "util/MyFunc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -129,11 +136,51 @@ template <class T> bool InRange(int32_t index, const std::vector<T>& array) noex
     return index >= 0 && static_cast<size_t>(index) < array.size();
 }
 
-// Entities a decoded file will add, counted from each line's code and field count before it is
-// parsed, so that the large arrays are allocated once near their final capacity. Letting a vector
-// of half a million lines double its way up costs more than this pass over the text: the copies,
-// the page faults of memory touched twice, and both buffers alive while it moves. Only the
-// capacity is affected; the lengths still follow the count-and-capacity rule.
+// The position of the first CR or LF at or after `from`, or the text's length. Most of a large
+// file is short lines of numbers, and finding their ends is much of the reading: eight
+// characters are compared at a time where the processor has SSE2 (every x86-64 one), four as the
+// lanes of a 64-bit word elsewhere; the exact place is then found among them.
+size_t LineEnd(std::u16string_view text, size_t from) noexcept {
+    const size_t length = text.size();
+    const char16_t* data = text.data();
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lineFeeds = _mm_set1_epi16(u'\n');
+    const __m128i returns = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= length; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i found =
+            _mm_or_si128(_mm_cmpeq_epi16(chunk, lineFeeds), _mm_cmpeq_epi16(chunk, returns));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0) {
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
+        }
+    }
+#else
+    constexpr uint64_t kLanes = 0x0001000100010001ULL;
+    constexpr uint64_t kHighBits = 0x8000800080008000ULL;
+    const auto hasZeroLane = [](uint64_t v) { return ((v - kLanes) & ~v & kHighBits) != 0; };
+    for (; i + 4 <= length; i += 4) {
+        uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        if (hasZeroLane(word ^ (kLanes * u'\n')) || hasZeroLane(word ^ (kLanes * u'\r'))) break;
+    }
+#endif
+    for (; i < length; ++i) {
+        if (data[i] == u'\r' || data[i] == u'\n') return i;
+    }
+    return length;
+}
+
+bool StartsLikeNumber(char16_t c) noexcept {
+    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.';
+}
+
+// Entities a decoded file will add, estimated from the first characters of each line, so that
+// the large arrays are allocated once near their final capacity. Letting a vector of half a
+// million lines double its way up costs more than this pass over the text: the page faults of
+// memory touched twice, the copies, and both buffers alive while it moves. Only the capacity is
+// affected; the lengths still follow the count-and-capacity rule. Fields are not counted: a line
+// that begins like a number is taken for a line entity, a text code for a text.
 struct EntityEstimate {
     size_t lines = 0, texts = 0, dims = 0, all = 0;
 };
@@ -143,44 +190,50 @@ bool IsTextCodeLetter(char16_t c) noexcept {
            c == u't' || c == u'k' || c == u'z' || c == u'2';
 }
 
+bool IsBlank(char16_t c) noexcept {
+    return c == u' ' || c == u'\t';
+}
+
+// A two-letter code of another entity: circle or arc, point, solids, block.
+bool IsOtherEntityCode(char16_t first, char16_t second) noexcept {
+    switch (first) {
+    case u'c':
+        return second == u'i';
+    case u'p':
+        return second == u't';
+    case u's':
+        return second == u'l' || second == u'c' || second == u'e' || second == u'o' ||
+               second == u'g';
+    case u'B':
+        return second == u'L';
+    default:
+        return false;
+    }
+}
+
 EntityEstimate EstimateEntities(std::u16string_view text) noexcept {
     EntityEstimate estimate;
     const size_t length = text.size();
-    size_t i = 0;
-    while (i < length) {
-        int32_t completedFields = 0;
-        bool inField = false, verbatim = false;
-        size_t codeLength = 0;
-        char16_t code[3] = {0, 0, 0};
-        for (; i < length; ++i) {
-            const char16_t c = text[i];
-            if (c == u'\r' || c == u'\n') break;
-            if (verbatim) continue;
-            if (c == u' ' || c == u'\t') {
-                if (inField) ++completedFields;
-                inField = false;
-                continue;
-            }
-            if (c == u'"' || c == u'=') verbatim = true;
-            inField = true;
-            if (completedFields == 0) {
-                if (codeLength < 3) code[codeLength] = c;
-                ++codeLength;
-            }
-        }
-        ++i; // the line end; CR LF gives one empty line more, which counts nothing
-        const int32_t fieldCount = completedFields + 1;
-        const char16_t first = code[0];
-        if (fieldCount == 4 &&
-            ((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.')) {
+    size_t pos = 0;
+    while (pos < length) {
+        const size_t end = LineEnd(text, pos);
+        const size_t size = end - pos;
+        const char16_t* line = text.data() + pos;
+        if (size > 0 && StartsLikeNumber(line[0])) {
             ++estimate.lines;
-        } else if (fieldCount >= 6 && codeLength == 2 && first == u'c' &&
-                   IsTextCodeLetter(code[1])) {
-            ++estimate.texts;
-        } else if (codeLength == 3 && first == u'm' && code[1] == u's' && code[2] == u'g') {
+            ++estimate.all;
+        } else if (size >= 3 && IsBlank(line[2])) {
+            if (line[0] == u'c' && IsTextCodeLetter(line[1])) {
+                ++estimate.texts;
+                ++estimate.all;
+            } else if (IsOtherEntityCode(line[0], line[1])) {
+                ++estimate.all;
+            }
+        } else if (size == 3 && line[0] == u'm' && line[1] == u's' && line[2] == u'g') {
             ++estimate.dims;
+            ++estimate.all;
         }
-        if (fieldCount >= 3) ++estimate.all;
+        pos = end + 1; // CR LF gives one empty line more, which counts nothing
     }
     return estimate;
 }
@@ -240,8 +293,7 @@ void TJGdata::ParseTempText(std::u16string_view text) {
     const size_t length = text.size();
     size_t pos = 0;
     while (pos < length) {
-        size_t end = pos;
-        while (end < length && text[end] != u'\r' && text[end] != u'\n') ++end;
+        const size_t end = LineEnd(text, pos);
         ParseTempFile(text.substr(pos, end - pos));
         if (end == length) break;
         pos = end + 1;
@@ -319,6 +371,33 @@ void TJGdata::ParseTempFile(std::u16string_view line) {
         s.ka = R(f[5]), s.sa = R(f[6]), s.da = R(f[7]);
         return s;
     };
+
+    // Four numbers: a line, or the line of the open dimension.
+    auto addLineOfNumbers = [&]() {
+        const double x1 = R(f[0]), y1 = R(f[1]), x2 = R(f[2]), y2 = R(f[3]);
+        if (w_DimFl) {
+            // The line of the open dimension: kept aside until its value arrives.
+            SetEntAttr(EntSunLine.att);
+            EntSunLine.CrvNo = 0;
+            EntSunLine.x1 = x1, EntSunLine.y1 = y1, EntSunLine.x2 = x2, EntSunLine.y2 = y2;
+        } else {
+            TJwwEntLine& e = addEntity(1, EntLine, EntLineN);
+            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
+            e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+        }
+        // A polyline and a dimension stay open across their lines.
+        w_Attr = 0;
+        w_IPNo = 0;
+    };
+
+    // Most lines of a large file are four numbers. Every row but the first and the last needs
+    // a code that begins with a letter or "#", so a code that begins like a number goes
+    // straight to those two.
+    if (!code.empty() && StartsLikeNumber(code[0]) &&
+        code.find(u"file="sv) == std::u16string_view::npos) {
+        if (N == 4) addLineOfNumbers(); // 42
+        return;
+    }
 
     // ---- The line table, in order; the first row that fits decides ----
     if (code.find(u"file="sv) != std::u16string_view::npos) { // 1
@@ -559,20 +638,7 @@ void TJGdata::ParseTempFile(std::u16string_view line) {
         s.ri = R(f[8]);
         consumeEntity();
     } else if (N == 4) { // 42
-        const double x1 = R(f[0]), y1 = R(f[1]), x2 = R(f[2]), y2 = R(f[3]);
-        if (w_DimFl) {
-            // The line of the open dimension: kept aside until its value arrives.
-            SetEntAttr(EntSunLine.att);
-            EntSunLine.CrvNo = 0;
-            EntSunLine.x1 = x1, EntSunLine.y1 = y1, EntSunLine.x2 = x2, EntSunLine.y2 = y2;
-        } else {
-            TJwwEntLine& e = addEntity(1, EntLine, EntLineN);
-            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
-            e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
-        }
-        // A polyline and a dimension stay open across their lines.
-        w_Attr = 0;
-        w_IPNo = 0;
+        addLineOfNumbers();
     }
     // 43: any other line is ignored.
 }

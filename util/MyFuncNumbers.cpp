@@ -57,6 +57,37 @@ template <typename Real> SignificantDigits FifteenDigits(Real magnitude) noexcep
     return out;
 }
 
+// The powers of ten that are exact doubles.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int32_t kLastExactPower = 22;
+
+// FifteenDigits for the values a drawing mostly holds, those with a short decimal expansion
+// (1500, 0.5, 1289.77774788672), without the general conversion; false for the others. When
+// magnitude × 10^d, rounded once, is a whole number N below 10^15, N is also the value rounded
+// to 15 significant digits: the product's rounding error is below 2^-53 N, far less than half a
+// unit of the 15th digit.
+bool ShortSignificantDigits(double magnitude, SignificantDigits& out) noexcept {
+    for (int32_t d = 0; d <= kLastExactPower; ++d) {
+        const double scaled = magnitude * kExactPowersOfTen[d];
+        if (scaled >= 1e15) return false;
+        if (scaled != std::floor(scaled)) continue;
+        uint64_t whole = static_cast<uint64_t>(scaled);
+        if (whole == 0) return false;
+        char reversed[16];
+        int32_t length = 0;
+        for (; whole != 0; whole /= 10) reversed[length++] = static_cast<char>('0' + whole % 10);
+        out.exponent = length - d - 1;
+        int32_t first = 0; // the last digit that is not a trailing zero, from the end
+        while (reversed[first] == '0') ++first;
+        out.count = length - first;
+        for (int32_t k = 0; k < out.count; ++k) out.digits[k] = reversed[length - 1 - k];
+        return true;
+    }
+    return false;
+}
+
 // Rounds a half-way value away from zero: to_chars breaks exact ties to even, which would show
 // 0.5 at 0 decimals as 0; a user expects 1, as rounding half up gives everywhere else.
 double AwayFromZeroOnTie(int32_t decimals, double value) noexcept {
@@ -174,6 +205,41 @@ std::u16string IntToText(int32_t n) {
 
 namespace {
 
+// A plain decimal without exponent whose digits, read as a whole number, make at most 2^53 and
+// which has at most 22 decimals: that number and the power of ten are exact doubles, so one
+// division rounds the decimal value correctly, to the double the general path gives. False for
+// any other text, which the general path then reads.
+bool ReadShortDecimal(std::u16string_view text, double& value) noexcept {
+    constexpr int32_t kMaxDigits = 19; // so that the whole number cannot overflow 64 bits
+    constexpr uint64_t kExactLimit = 9007199254740992ULL; // 2^53
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    while (p != end && *p == u' ') ++p;
+    bool negative = false;
+    if (p != end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
+    uint64_t digits = 0;
+    const char16_t* const first = p;
+    while (p != end && IsAsciiDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - u'0');
+    int32_t count = static_cast<int32_t>(p - first);
+    int32_t decimals = 0;
+    if (p != end && *p == u'.') {
+        const char16_t* const fraction = ++p;
+        while (p != end && IsAsciiDigit(*p)) {
+            digits = digits * 10 + static_cast<uint64_t>(*p++ - u'0');
+        }
+        decimals = static_cast<int32_t>(p - fraction);
+        count += decimals;
+    }
+    if (p != end || count == 0 || count > kMaxDigits || digits > kExactLimit ||
+        decimals > kLastExactPower) {
+        return false;
+    }
+    double magnitude = static_cast<double>(digits);
+    if (decimals > 0) magnitude /= kExactPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 double ParseReal(std::u16string_view text) {
     std::size_t i = SkipLeadingSpaces(text);
     // The grammar is checked here; from_chars then only converts a text known to be a number.
@@ -226,6 +292,7 @@ double ParseReal(std::u16string_view text) {
 } // namespace
 
 double TextToReal(std::u16string_view text) noexcept {
+    if (double value = 0; ReadShortDecimal(text, value)) return value;
     try {
         return ParseReal(text);
     } catch (...) {
@@ -238,7 +305,8 @@ std::u16string RealToText(double x) {
     // No writer produces an infinity or NaN; should one arrive, the file still gets a number
     // that reads back.
     if (x == 0 || !std::isfinite(x)) return u"0";
-    const SignificantDigits rounded = FifteenDigits(std::fabs(x));
+    SignificantDigits rounded;
+    if (!ShortSignificantDigits(std::fabs(x), rounded)) rounded = FifteenDigits(std::fabs(x));
     const std::string_view d = rounded.Digits();
     const int32_t k = rounded.count;
     const int32_t n = rounded.exponent + 1; // the value is 0.d1d2…dk × 10^n

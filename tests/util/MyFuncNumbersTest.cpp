@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +162,98 @@ TEST(MyFuncNumbers, RealToText_ReadsBackThroughTextToReal) {
         const std::u16string text = RealToText(x);
         EXPECT_EQ(text, RealToText(TextToReal(text))) << x;
         EXPECT_NEAR(x, TextToReal(text), std::fabs(x) * 1e-14) << x;
+    }
+}
+
+// The 15 significant digits (trailing zeros dropped) and the power of ten of the first digit
+// that a number text of RealToText stands for.
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+    bool operator==(const Digits&) const = default;
+};
+
+Digits DigitsOfText(std::u16string_view text) {
+    std::string narrow = Narrow(text);
+    int exponent = 0;
+    if (const auto e = narrow.find('E'); e != std::string::npos) {
+        exponent = std::stoi(narrow.substr(e + 1));
+        narrow.resize(e);
+    }
+    if (narrow.front() == '-') narrow.erase(0, 1);
+    const auto point = narrow.find('.');
+    const std::string whole = narrow.substr(0, point);
+    const std::string all = whole + (point == std::string::npos ? "" : narrow.substr(point + 1));
+    const auto first = all.find_first_not_of('0');
+    Digits d;
+    d.digits = all.substr(first);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    d.exponent = static_cast<int>(whole.size()) - 1 - static_cast<int>(first) + exponent;
+    return d;
+}
+
+// The same from the general conversion: to_chars at 14 digits after the point.
+Digits DigitsOfValue(double x) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                   std::chars_format::scientific, 14).ptr;
+    const std::string text(buffer, end);
+    Digits d;
+    d.digits = text.substr(0, 1) + text.substr(2, 14);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    d.exponent = std::stoi(text.substr(17));
+    return d;
+}
+
+// Short decimals (N / 10^d) take a quicker way to their digits than other values: both must
+// give the digits of the general conversion, across lengths, scales and signs.
+TEST(MyFuncNumbers, RealToText_GivesTheFifteenDigitsOfEveryValue) {
+    std::mt19937_64 random(1500);
+    std::vector<double> values = {0.1 + 0.2, 999999999999999.0, 999999999999999.9,
+                                  99999999999999.99, 1e15 - 0.5, 0.0001, 0.00009999999999999999,
+                                  1e-7, 1.5e-22, 123456789012345e-22, 5e-324, 1.7976931348623157e308,
+                                  0.30000000000000004, 1289.77774788672, 2.675, 8038356.73};
+    for (int n = 0; n < 20000; ++n) {
+        const int length = static_cast<int>(random() % 17) + 1; // 16 and 17 digits: not short
+        uint64_t whole = random() % 100000000000000000ULL;
+        for (int k = length; k < 17; ++k) whole /= 10;
+        const int decimals = static_cast<int>(random() % 24);
+        double x = static_cast<double>(whole);
+        for (int k = 0; k < decimals; ++k) x /= 10;
+        values.push_back(random() % 2 ? -x : x);
+        // And a double of any bits in a wide range.
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150));
+    }
+    for (double x : values) {
+        if (x == 0) continue;
+        ASSERT_EQ(DigitsOfText(RealToText(x)), DigitsOfValue(x)) << std::hexfloat << x;
+    }
+}
+
+// Plain decimals of up to 15 digits take a quicker way to their double than other texts: both
+// must give the correctly rounded value that from_chars gives.
+TEST(MyFuncNumbers, TextToReal_GivesTheCorrectlyRoundedValueOfEveryDecimal) {
+    std::mt19937_64 random(37);
+    std::vector<std::string> texts = {"0.1", "-0.0", "+7", "  12.5", "0.000000000000000000000123",
+                                      "123456789012345", "1234567890123456", "9007199254740993",
+                                      "0.0000000000000000000001", "00000000000000000000001.5",
+                                      "1.", ".5", "-.5e1", "1e22", "8038356.73", "2.675"};
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int before = static_cast<int>(random() % 10), after = static_cast<int>(random() % 14);
+        for (int k = 0; k < before; ++k) text += static_cast<char>('0' + random() % 10);
+        text += '.';
+        for (int k = 0; k < after; ++k) text += static_cast<char>('0' + random() % 10);
+        if (before + after > 0) texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        std::string plain = text.substr(text.find_first_not_of(' '));
+        if (plain.front() == '+') plain.erase(0, 1);
+        double expected = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        const double got = TextToReal(std::u16string(text.begin(), text.end()));
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << text;
+        ASSERT_EQ(got, expected) << text;
     }
 }
 
