@@ -59,11 +59,39 @@ class LineFields {
     }
 };
 
+// The position of the first blank, tab, double quote or equals sign at or after `from`, or the
+// line's length: the characters that end a field. Eight at a time where there is SSE2.
+size_t FieldEnd(std::u16string_view line, size_t from) noexcept {
+    const size_t length = line.size();
+    const char16_t* data = line.data();
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi16(u' ');
+    const __m128i tabs = _mm_set1_epi16(u'\t');
+    const __m128i quotes = _mm_set1_epi16(u'"');
+    const __m128i equals = _mm_set1_epi16(u'=');
+    for (; i + 8 <= length; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, blanks), _mm_cmpeq_epi16(chunk, tabs)),
+                         _mm_or_si128(_mm_cmpeq_epi16(chunk, quotes), _mm_cmpeq_epi16(chunk, equals)));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0) {
+            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
+        }
+    }
+#endif
+    for (; i < length; ++i) {
+        const char16_t c = data[i];
+        if (c == u' ' || c == u'\t' || c == u'"' || c == u'=') return i;
+    }
+    return length;
+}
+
 void LineFields::Split(std::u16string_view line) {
     const size_t length = line.size();
     int32_t current = 0;
     size_t start = 0; // first character of the current field; it is empty while start == i
-    for (size_t i = 0; i < length; ++i) {
+    for (size_t i = FieldEnd(line, 0); i < length; i = FieldEnd(line, i + 1)) {
         const char16_t c = line[i];
         if (c == u'"') {
             // The quote is dropped and the rest of the line joins the current field.
@@ -83,17 +111,16 @@ void LineFields::Split(std::u16string_view line) {
             count_ = current + 1;
             return;
         }
-        if (c == u' ' || c == u'\t') {
-            if (i > start) {
-                Set(current, line.substr(start, i - start));
-                if (current + 1 == kMaxFields) {
-                    count_ = kMaxFields;
-                    return;
-                }
-                ++current;
+        // A blank or a tab.
+        if (i > start) {
+            Set(current, line.substr(start, i - start));
+            if (current + 1 == kMaxFields) {
+                count_ = kMaxFields;
+                return;
             }
-            start = i + 1;
+            ++current;
         }
+        start = i + 1;
     }
     Set(current, line.substr(start));
     count_ = current + 1;
