@@ -32,7 +32,7 @@ std::u16string NumberLine(std::u16string_view code, std::initializer_list<double
     for (double v : values) {
         if (!first) line += u' ';
         first = false;
-        line += RealToText(v);
+        AppendRealText(line, v);
     }
     return line;
 }

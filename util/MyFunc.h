@@ -17,6 +17,8 @@ std::u16string IntToText(int32_t n);
 double TextToReal(std::u16string_view text) noexcept;
 // Shortest text with up to 15 significant digits; exponent form outside 1e-4 <= |x| < 1e15.
 std::u16string RealToText(double x);
+// RealToText appended to `out`, for lines of many numbers built without a text per number.
+void AppendRealText(std::u16string& out, double x);
 // The value at exactly `decimals` decimals, with the locale's decimal separator.
 std::u16string FormatFixed(int32_t decimals, double value);
 // As FormatFixed, with the locale's thousands separator every three integer digits.

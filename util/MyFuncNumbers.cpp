@@ -63,26 +63,41 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int32_t kLastExactPower = 22;
 
-// FifteenDigits for the values a drawing mostly holds, those with a short decimal expansion
-// (1500, 0.5, 1289.77774788672), without the general conversion; false for the others. When
-// magnitude × 10^d, rounded once, is a whole number N below 10^15, N is also the value rounded
-// to 15 significant digits: the product's rounding error is below 2^-53 N, far less than half a
-// unit of the 15th digit.
-bool ShortSignificantDigits(double magnitude, SignificantDigits& out) noexcept {
-    for (int32_t d = 0; d <= kLastExactPower; ++d) {
+// FifteenDigits without the general conversion for nearly every value from 1e-7 to 1e15: false
+// for the others. With d chosen so that magnitude × 10^d lies in [10^14, 10^15), the computed
+// product is within a quarter of a unit (2^-4 for numbers below 2^50) of the exact one, so where
+// it lies within 0.4 of a whole number N, the exact product lies within 0.47 of N, and N is the
+// value rounded to 15 significant digits. Only near-ties and carries to a 16th digit are left to
+// the general conversion.
+bool QuickFifteenDigits(double magnitude, SignificantDigits& out) noexcept {
+    constexpr double kLow = 1e14, kHigh = 1e15;
+    constexpr double kFarFromTie = 0.4;
+    if (!(magnitude >= 1e-7 && magnitude < kHigh)) return false;
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    // About the number of digits before the point; corrected below where it is one off.
+    int32_t d = 15 - static_cast<int32_t>(std::floor((binaryExponent - 1) * 0.30102999566398120)) - 1;
+    for (int32_t attempt = 0; attempt < 3; ++attempt) {
+        if (d < 0 || d > kLastExactPower) return false;
         const double scaled = magnitude * kExactPowersOfTen[d];
-        if (scaled >= 1e15) return false;
-        if (scaled != std::floor(scaled)) continue;
-        uint64_t whole = static_cast<uint64_t>(scaled);
-        if (whole == 0) return false;
-        char reversed[16];
-        int32_t length = 0;
-        for (; whole != 0; whole /= 10) reversed[length++] = static_cast<char>('0' + whole % 10);
-        out.exponent = length - d - 1;
-        int32_t first = 0; // the last digit that is not a trailing zero, from the end
-        while (reversed[first] == '0') ++first;
-        out.count = length - first;
-        for (int32_t k = 0; k < out.count; ++k) out.digits[k] = reversed[length - 1 - k];
+        if (scaled >= kHigh) {
+            --d;
+            continue;
+        }
+        if (scaled < kLow) {
+            ++d;
+            continue;
+        }
+        const double whole = std::floor(scaled + 0.5);
+        if (std::fabs(scaled - whole) > kFarFromTie || whole >= kHigh) return false;
+        uint64_t n = static_cast<uint64_t>(whole);
+        char reversed[15];
+        for (int32_t k = 0; k < 15; ++k, n /= 10) reversed[k] = static_cast<char>('0' + n % 10);
+        int32_t trailing = 0;
+        while (trailing < 14 && reversed[trailing] == '0') ++trailing;
+        out.count = 15 - trailing;
+        for (int32_t k = 0; k < out.count; ++k) out.digits[k] = reversed[14 - k];
+        out.exponent = 14 - d;
         return true;
     }
     return false;
@@ -301,41 +316,51 @@ double TextToReal(std::u16string_view text) noexcept {
     }
 }
 
-std::u16string RealToText(double x) {
+void AppendRealText(std::u16string& out, double x) {
     // No writer produces an infinity or NaN; should one arrive, the file still gets a number
     // that reads back.
-    if (x == 0 || !std::isfinite(x)) return u"0";
+    if (x == 0 || !std::isfinite(x)) {
+        out += u'0';
+        return;
+    }
     SignificantDigits rounded;
-    if (!ShortSignificantDigits(std::fabs(x), rounded)) rounded = FifteenDigits(std::fabs(x));
-    const std::string_view d = rounded.Digits();
+    if (!QuickFifteenDigits(std::fabs(x), rounded)) rounded = FifteenDigits(std::fabs(x));
+    const char* d = rounded.digits;
     const int32_t k = rounded.count;
     const int32_t n = rounded.exponent + 1; // the value is 0.d1d2…dk × 10^n
-    std::string out;
-    if (x < 0) out.push_back('-');
+    // At most a sign, 15 digits, a point and 3 zeros after it, or "E-324".
+    char16_t text[32];
+    char16_t* p = text;
+    if (x < 0) *p++ = u'-';
     if (n >= -3 && n <= 15) {
         if (n >= 1) {
-            out.append(d, 0, static_cast<std::size_t>(std::min(n, k)));
-            if (k < n) out.append(static_cast<std::size_t>(n - k), '0');
+            for (int32_t i = 0; i < n; ++i) *p++ = i < k ? static_cast<char16_t>(d[i]) : u'0';
         } else {
-            out.push_back('0');
+            *p++ = u'0';
         }
         if (k > n) {
-            out.push_back('.');
-            if (n < 0) out.append(static_cast<std::size_t>(-n), '0');
-            out.append(d, static_cast<std::size_t>(std::max(n, 0)));
+            *p++ = u'.';
+            for (int32_t i = n; i < 0; ++i) *p++ = u'0';
+            for (int32_t i = std::max(n, 0); i < k; ++i) *p++ = static_cast<char16_t>(d[i]);
         }
     } else {
-        out.push_back(d[0]);
+        *p++ = static_cast<char16_t>(d[0]);
         if (k > 1) {
-            out.push_back('.');
-            out.append(d, 1);
+            *p++ = u'.';
+            for (int32_t i = 1; i < k; ++i) *p++ = static_cast<char16_t>(d[i]);
         }
-        out.push_back('E');
-        char buffer[16];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, n - 1);
-        out.append(buffer, result.ptr);
+        *p++ = u'E';
+        char exponent[8];
+        const auto result = std::to_chars(exponent, exponent + sizeof exponent, n - 1);
+        for (const char* c = exponent; c != result.ptr; ++c) *p++ = static_cast<char16_t>(*c);
     }
-    return AsciiToText(out);
+    out.append(text, static_cast<std::size_t>(p - text));
+}
+
+std::u16string RealToText(double x) {
+    std::u16string out;
+    AppendRealText(out, x);
+    return out;
 }
 
 std::u16string FormatFixed(int32_t decimals, double value) {

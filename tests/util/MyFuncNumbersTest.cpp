@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,6 +172,9 @@ struct Digits {
     std::string digits;
     int exponent = 0;
     bool operator==(const Digits&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Digits& d) {
+        return out << d.digits << " E" << d.exponent;
+    }
 };
 
 Digits DigitsOfText(std::u16string_view text) {
