@@ -63,6 +63,21 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int32_t kLastExactPower = 22;
 
+// Writes `value` as exactly `count` decimal digits, with leading zeros.
+void WriteDigits(uint32_t value, int32_t count, char* digits) noexcept {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    int32_t k = count;
+    for (; k >= 2; k -= 2, value /= 100) {
+        const uint32_t pair = value % 100;
+        digits[k - 2] = kPairs[2 * pair];
+        digits[k - 1] = kPairs[2 * pair + 1];
+    }
+    if (k == 1) digits[0] = static_cast<char>('0' + value % 10);
+}
+
 // FifteenDigits without the general conversion for nearly every value from 1e-7 to 1e15: false
 // for the others. With d chosen so that magnitude × 10^d lies in [10^14, 10^15), the computed
 // product is within a quarter of a unit (2^-4 for numbers below 2^50) of the exact one, so where
@@ -90,13 +105,12 @@ bool QuickFifteenDigits(double magnitude, SignificantDigits& out) noexcept {
         }
         const double whole = std::floor(scaled + 0.5);
         if (std::fabs(scaled - whole) > kFarFromTie || whole >= kHigh) return false;
-        uint64_t n = static_cast<uint64_t>(whole);
-        char reversed[15];
-        for (int32_t k = 0; k < 15; ++k, n /= 10) reversed[k] = static_cast<char>('0' + n % 10);
-        int32_t trailing = 0;
-        while (trailing < 14 && reversed[trailing] == '0') ++trailing;
-        out.count = 15 - trailing;
-        for (int32_t k = 0; k < out.count; ++k) out.digits[k] = reversed[14 - k];
+        // The 15 digits: the first 7 and the last 8 with 32-bit arithmetic, two at a time.
+        const auto n = static_cast<uint64_t>(whole);
+        WriteDigits(static_cast<uint32_t>(n / 100000000), 7, out.digits);
+        WriteDigits(static_cast<uint32_t>(n % 100000000), 8, out.digits + 7);
+        out.count = 15;
+        while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
         out.exponent = 14 - d;
         return true;
     }
