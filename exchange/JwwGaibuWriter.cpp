@@ -240,18 +240,33 @@ std::string TJGdata::BuildTempBytes() const {
         bytes += MojiCode ? platform::Utf16ToUtf8(pending) : platform::Utf16ToAnsi(pending);
         pending.clear();
     };
+    const auto isPlain = [](const std::u16string& line) {
+        return std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x80; });
+    };
+    // Copies a plain line with its CR LF; taken back, and false, when the line is not plain.
+    const auto appendPlain = [&bytes](const std::u16string& line) {
+        const size_t at = bytes.size();
+        bytes.resize(at + line.size() + 2);
+        char* out = bytes.data() + at;
+        char16_t seen = 0;
+        for (char16_t c : line) {
+            seen |= c;
+            *out++ = static_cast<char>(c);
+        }
+        if (seen >= 0x80) {
+            bytes.resize(at);
+            return false;
+        }
+        out[0] = '\r';
+        out[1] = '\n';
+        return true;
+    };
     for (size_t k = 0; k < lineCount; ++k) {
         const std::u16string& line = t_Mem[k];
-        const bool plain =
-            std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x80; });
-        if (plain) {
-            convertPending();
-            for (char16_t c : line) bytes += static_cast<char>(c);
-            bytes += "\r\n";
-        } else {
-            pending += line;
-            pending += u"\r\n";
-        }
+        if (!pending.empty() && isPlain(line)) convertPending();
+        if (pending.empty() && appendPlain(line)) continue;
+        pending += line;
+        pending += u"\r\n";
     }
     convertPending();
     return bytes;
