@@ -274,9 +274,10 @@ std::string TJGdata::BuildTempBytes() const {
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     // The file is written beside fn and renamed over it, so the host never finds half an answer.
+    // The host reads it as soon as the tool ends; it need not wait for the disk.
     bool written = false;
     try {
-        written = platform::WriteFileReplacing(fn, BuildTempBytes());
+        written = platform::WriteFileReplacing(fn, BuildTempBytes(), platform::FlushToDisk::No);
     } catch (const std::bad_alloc&) {
         written = false;
     }

@@ -33,9 +33,15 @@ std::string EncodeTextLines(const std::vector<std::u16string>& lines, bool utf8W
 bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept;
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& encoding) noexcept;
+// Whether a new file reaches the disk before it replaces the old one. The settings must survive
+// a power cut; the answer, which the host reads at once and then discards, need not wait for the
+// disk (a flush costs a millisecond or more, most of a run).
+enum class FlushToDisk { Yes, No };
+
 // Writes the bytes to a new file in the same folder and renames it over `path`. On any failure
 // the temporary file is removed, `path` is left as it was, and the result is false.
-bool WriteFileReplacing(const std::u16string& path, std::string_view bytes) noexcept;
+bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
+                        FlushToDisk flush = FlushToDisk::Yes) noexcept;
 bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                     bool utf8WithBom) noexcept;
 

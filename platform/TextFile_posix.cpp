@@ -206,7 +206,8 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
     }
 }
 
-bool WriteFileReplacing(const std::u16string& path, std::string_view bytes) noexcept {
+bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
+                        FlushToDisk flush) noexcept {
     try {
         std::string target;
         if (!NativePath(path, target)) return false;
@@ -215,7 +216,8 @@ bool WriteFileReplacing(const std::u16string& path, std::string_view bytes) noex
         if (fd < 0) return false;
         // fsync before the rename: after a crash the target is the old file or the whole new
         // one, never an empty file that the rename made visible before its data reached disk.
-        bool written = WriteAll(fd, bytes) && !WriteFailureForTest() && fsync(fd) == 0;
+        bool written = WriteAll(fd, bytes) && !WriteFailureForTest() &&
+                       (flush == FlushToDisk::No || fsync(fd) == 0);
         written = close(fd) == 0 && written;
         if (written && rename(temporary.c_str(), target.c_str()) == 0) return true;
         unlink(temporary.c_str());

@@ -143,16 +143,19 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
     }
 }
 
-bool WriteFileReplacing(const std::u16string& path, std::string_view bytes) noexcept {
+bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
+                        FlushToDisk flush) noexcept {
     try {
         if (!Usable(path)) return false;
         std::u16string temporary;
         const HANDLE file = CreateTemporaryBeside(path, temporary);
         if (file == INVALID_HANDLE_VALUE) return false;
-        bool written = WriteAll(file, bytes) && !WriteFailureForTest() && FlushFileBuffers(file);
+        bool written = WriteAll(file, bytes) && !WriteFailureForTest() &&
+                       (flush == FlushToDisk::No || FlushFileBuffers(file));
         written = CloseHandle(file) && written;
-        if (written && MoveFileExW(Wide(temporary), Wide(path),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        const DWORD move = MOVEFILE_REPLACE_EXISTING |
+                           (flush == FlushToDisk::Yes ? MOVEFILE_WRITE_THROUGH : 0);
+        if (written && MoveFileExW(Wide(temporary), Wide(path), move))
             return true;
         DeleteFileW(Wide(temporary));
         return false;
