@@ -9,7 +9,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -59,32 +58,41 @@ class LineFields {
     }
 };
 
-// The position of the first blank, tab, double quote or equals sign at or after `from`, or the
-// line's length: the characters that end a field. Eight at a time where there is SSE2.
-size_t FieldEnd(std::u16string_view line, size_t from) noexcept {
-    const size_t length = line.size();
-    const char16_t* data = line.data();
+// The position of the first of the `Stops` characters at or after `from`, or the text's length.
+// Most of a large file is short lines of numbers, and finding the ends of their lines and fields
+// is much of the reading: where the processor has SSE2 (every x86-64 one), eight characters are
+// compared at a time.
+template <char16_t... Stops> size_t FirstOf(std::u16string_view text, size_t from) noexcept {
+    const size_t length = text.size();
+    const char16_t* data = text.data();
     size_t i = from;
 #if defined(__SSE2__)
-    const __m128i blanks = _mm_set1_epi16(u' ');
-    const __m128i tabs = _mm_set1_epi16(u'\t');
-    const __m128i quotes = _mm_set1_epi16(u'"');
-    const __m128i equals = _mm_set1_epi16(u'=');
     for (; i + 8 <= length; i += 8) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i found =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, blanks), _mm_cmpeq_epi16(chunk, tabs)),
-                         _mm_or_si128(_mm_cmpeq_epi16(chunk, quotes), _mm_cmpeq_epi16(chunk, equals)));
+        __m128i found = _mm_setzero_si128();
+        ((found = _mm_or_si128(found, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(
+                                                                 static_cast<short>(Stops))))),
+         ...);
         if (const int mask = _mm_movemask_epi8(found); mask != 0) {
             return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
         }
     }
 #endif
     for (; i < length; ++i) {
-        const char16_t c = data[i];
-        if (c == u' ' || c == u'\t' || c == u'"' || c == u'=') return i;
+        if (((data[i] == Stops) || ...)) return i;
     }
     return length;
+}
+
+// Where the line that goes on at `from` ends: CR LF, LF and a lone CR end a line.
+size_t LineEnd(std::u16string_view text, size_t from) noexcept {
+    return FirstOf<u'\r', u'\n'>(text, from);
+}
+
+// Where the field that goes on at `from` ends: at a blank or a tab, or at a double quote or an
+// equals sign, after which the line is kept as it is.
+size_t FieldEnd(std::u16string_view line, size_t from) noexcept {
+    return FirstOf<u' ', u'\t', u'"', u'='>(line, from);
 }
 
 void LineFields::Split(std::u16string_view line) {
@@ -161,41 +169,6 @@ int32_t TextKindOf(std::u16string_view code) noexcept {
 // state that something other than the reader has set.
 template <class T> bool InRange(int32_t index, const std::vector<T>& array) noexcept {
     return index >= 0 && static_cast<size_t>(index) < array.size();
-}
-
-// The position of the first CR or LF at or after `from`, or the text's length. Most of a large
-// file is short lines of numbers, and finding their ends is much of the reading: eight
-// characters are compared at a time where the processor has SSE2 (every x86-64 one), four as the
-// lanes of a 64-bit word elsewhere; the exact place is then found among them.
-size_t LineEnd(std::u16string_view text, size_t from) noexcept {
-    const size_t length = text.size();
-    const char16_t* data = text.data();
-    size_t i = from;
-#if defined(__SSE2__)
-    const __m128i lineFeeds = _mm_set1_epi16(u'\n');
-    const __m128i returns = _mm_set1_epi16(u'\r');
-    for (; i + 8 <= length; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i found =
-            _mm_or_si128(_mm_cmpeq_epi16(chunk, lineFeeds), _mm_cmpeq_epi16(chunk, returns));
-        if (const int mask = _mm_movemask_epi8(found); mask != 0) {
-            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
-        }
-    }
-#else
-    constexpr uint64_t kLanes = 0x0001000100010001ULL;
-    constexpr uint64_t kHighBits = 0x8000800080008000ULL;
-    const auto hasZeroLane = [](uint64_t v) { return ((v - kLanes) & ~v & kHighBits) != 0; };
-    for (; i + 4 <= length; i += 4) {
-        uint64_t word;
-        std::memcpy(&word, data + i, sizeof word);
-        if (hasZeroLane(word ^ (kLanes * u'\n')) || hasZeroLane(word ^ (kLanes * u'\r'))) break;
-    }
-#endif
-    for (; i < length; ++i) {
-        if (data[i] == u'\r' || data[i] == u'\n') return i;
-    }
-    return length;
 }
 
 bool StartsLikeNumber(char16_t c) noexcept {

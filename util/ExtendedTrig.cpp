@@ -5,7 +5,6 @@
 #include "util/ExtendedTrig.h"
 
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace {
@@ -63,13 +62,9 @@ long double Reduce(long double x, int& quarter) noexcept {
     return ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
 }
 
-} // namespace
-
-long double ExtendedSin(long double x) noexcept {
-    if (!std::isfinite(x)) return std::numeric_limits<long double>::quiet_NaN();
-    int quarter = 0;
-    const long double r = Reduce(x, quarter);
-    switch (quarter) {
+// sin(k pi/2 + r) for k mod 4 = quarter.
+long double SinOnQuarter(int quarter, long double r) noexcept {
+    switch (quarter % 4) {
     case 0:
         return SinReduced(r);
     case 1:
@@ -81,18 +76,19 @@ long double ExtendedSin(long double x) noexcept {
     }
 }
 
+} // namespace
+
+long double ExtendedSin(long double x) noexcept {
+    if (!std::isfinite(x)) return std::numeric_limits<long double>::quiet_NaN();
+    int quarter = 0;
+    const long double r = Reduce(x, quarter);
+    return SinOnQuarter(quarter, r);
+}
+
+// cos x = sin(x + pi/2): one quarter further on.
 long double ExtendedCos(long double x) noexcept {
     if (!std::isfinite(x)) return std::numeric_limits<long double>::quiet_NaN();
     int quarter = 0;
     const long double r = Reduce(x, quarter);
-    switch (quarter) {
-    case 0:
-        return CosReduced(r);
-    case 1:
-        return -SinReduced(r);
-    case 2:
-        return -CosReduced(r);
-    default:
-        return SinReduced(r);
-    }
+    return SinOnQuarter(quarter + 1, r);
 }
