@@ -31,25 +31,24 @@ struct InverseFactorials {
 };
 constexpr InverseFactorials kInverse;
 
-// sin r = r (1 - r²/3! + r⁴/5! - ...), by Horner from the highest power.
-long double SinReduced(long double r) noexcept {
-    const long double r2 = r * r;
+// The sum of (-1)^(n/2) r^(n - first) / n! for n = first, first + 2, ..., last, by Horner from the
+// highest power; r2 is r².
+long double AlternatingSeries(long double r2, int first, int last) noexcept {
     long double sum = 0;
-    for (int n = kLastSinPower; n >= 1; n -= 2) {
-        const long double term = ((n / 2) % 2 == 0) ? kInverse.value[n] : -kInverse.value[n];
-        sum = sum * r2 + term;
-    }
-    return sum * r;
-}
-
-long double CosReduced(long double r) noexcept {
-    const long double r2 = r * r;
-    long double sum = 0;
-    for (int n = kLastCosPower; n >= 0; n -= 2) {
+    for (int n = last; n >= first; n -= 2) {
         const long double term = ((n / 2) % 2 == 0) ? kInverse.value[n] : -kInverse.value[n];
         sum = sum * r2 + term;
     }
     return sum;
+}
+
+// sin r = r (1 - r²/3! + r⁴/5! - ...); cos r = 1 - r²/2! + r⁴/4! - ...
+long double SinReduced(long double r) noexcept {
+    return r * AlternatingSeries(r * r, 1, kLastSinPower);
+}
+
+long double CosReduced(long double r) noexcept {
+    return AlternatingSeries(r * r, 0, kLastCosPower);
 }
 
 // The remainder r and the quarter turn (k mod 4) of x = k pi/2 + r.

@@ -17,10 +17,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string_view>
 #include <optional>
 #include <string>
 #include <vector>
@@ -390,7 +391,42 @@ TEST(Faults, AfterAnImmutableFolderTheNextRunExtendsTheChain) {
     EXPECT_TRUE(IsSettingsFile(Observe(folder.File("kz37.dat")), ExtendedExampleSettings()));
 }
 
-// ---- The dialog in memory, on a disk that fails every write ---------------------------------
+// ---- The dialog in memory --------------------------------------------------------------------
+
+namespace {
+
+// Replaces the first `from` in the folder's host file by `to`; returns the new file's bytes.
+std::string ReplaceInHostFile(FaultFolder& folder, std::string_view from, std::string_view to) {
+    std::string host = ReadBytes(folder.File("JWC_TEMP.TXT"));
+    const size_t at = host.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) host.replace(at, from.size(), to);
+    WriteBytes(folder.File("JWC_TEMP.TXT"), host);
+    return host;
+}
+
+// Shows the dialog on the folder, lets `press` set inputs and press a button, closes it as the
+// front end would, and tells whether the answer was written.
+bool RunDialog(FaultFolder& folder, RecordingHost& screen,
+               const std::function<void(TForm1&)>& press) {
+    platform::SetExecutableFolder(folder.path.u16string());
+    bool answerWritten = false;
+    {
+        TForm1 form(screen);
+        form.FormShow();
+        EXPECT_FALSE(screen.CloseRequested);
+        press(form);
+        EXPECT_TRUE(screen.CloseRequested);
+        form.FormClose();
+        answerWritten = form.AnswerWritten;
+    }
+    platform::SetExecutableFolder(u"");
+    return answerWritten;
+}
+
+} // namespace
+
+// ---- On a disk that fails every write --------------------------------------------------------
 
 struct InjectedFault {
     const char* what;
@@ -415,34 +451,19 @@ TEST(Faults, AFailingDiskLeavesTheSettingsAndNoAnswer) {
         SCOPED_TRACE(c.what);
         FaultFolder folder;
         folder.CopyExample();
-        {
-            std::string host = ReadBytes(folder.File("JWC_TEMP.TXT"));
-            const size_t at = host.find("hp1 0 2500");
-            ASSERT_NE(at, std::string::npos);
-            host.replace(at, 10, c.pickedLine);
-            WriteBytes(folder.File("JWC_TEMP.TXT"), host);
-        }
+        ReplaceInHostFile(folder, "hp1 0 2500", c.pickedLine);
         const Entry hostBefore = Observe(folder.File("JWC_TEMP.TXT"));
         const Entry settingsBefore = Observe(folder.File("kz37.dat"));
 
-        platform::SetExecutableFolder(folder.path.u16string());
         RecordingHost screen;
-        bool answerWritten = true;
-        {
-            TForm1 form(screen);
-            form.FormShow();
-            ASSERT_FALSE(screen.CloseRequested);
+        const bool answerWritten = RunDialog(folder, screen, [&c](TForm1& form) {
             platform::SetWriteFailureForTest(true);
             if (c.ok)
                 form.Button1Click();
             else
                 form.Button2Click();
-            ASSERT_TRUE(screen.CloseRequested);
-            form.FormClose();
-            answerWritten = form.AnswerWritten;
-            platform::SetWriteFailureForTest(false);
-        }
-        platform::SetExecutableFolder(u"");
+        });
+        platform::SetWriteFailureForTest(false);
 
         EXPECT_FALSE(answerWritten);
         EXPECT_EQ(screen.Boxes(), c.boxes);
@@ -484,30 +505,17 @@ TEST(Faults, AnOverflowingDrawingAnswersNothingAndKeepsTheChain) {
         SCOPED_TRACE(c.what);
         FaultFolder folder;
         folder.CopyExample();
-        std::string host = ReadBytes(folder.File("JWC_TEMP.TXT"));
-        const size_t at = host.find(c.hostFrom);
-        ASSERT_NE(at, std::string::npos);
-        host.replace(at, std::strlen(c.hostFrom), c.hostTo);
-        WriteBytes(folder.File("JWC_TEMP.TXT"), host);
+        const std::string host = ReplaceInHostFile(folder, c.hostFrom, c.hostTo);
         auto settingsLines = kExampleSettings;
         settingsLines[23] = platform::Utf8ToUtf16(c.settingsScale);
         WriteBytes(folder.File("kz37.dat"), platform::EncodeTextLines(settingsLines, true));
 
-        platform::SetExecutableFolder(folder.path.u16string());
         RecordingHost screen;
-        bool answerWritten = true;
-        {
-            TForm1 form(screen);
-            form.FormShow();
-            ASSERT_FALSE(screen.CloseRequested);
+        const bool answerWritten = RunDialog(folder, screen, [&c](TForm1& form) {
             for (platform::TEdit* edit : {&form.Edit5, &form.Edit7, &form.Edit9})
                 if (edit->Name == c.control) edit->Text = c.text;
             form.Button1Click();
-            ASSERT_TRUE(screen.CloseRequested);
-            form.FormClose();
-            answerWritten = form.AnswerWritten;
-        }
-        platform::SetExecutableFolder(u"");
+        });
 
         EXPECT_FALSE(answerWritten);
         EXPECT_EQ(screen.Boxes(), std::vector<std::u16string>{});
