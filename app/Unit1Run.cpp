@@ -26,13 +26,14 @@ double Radians(double degrees) noexcept {
     return degrees * std::numbers::pi / 180.0;
 }
 
-// The C libraries' own sine and cosine differ between the targets in the last digits written.
-double Cos(double radians) noexcept {
-    return static_cast<double>(ExtendedCos(radians));
+// Cosine and sine of an angle in degrees. Not the C library's: those differ between the targets
+// in the last digits written.
+double CosDegrees(double degrees) noexcept {
+    return static_cast<double>(ExtendedCos(Radians(degrees)));
 }
 
-double Sin(double radians) noexcept {
-    return static_cast<double>(ExtendedSin(radians));
+double SinDegrees(double degrees) noexcept {
+    return static_cast<double>(ExtendedSin(Radians(degrees)));
 }
 
 PlanePoint Rotated(const PlanePoint& p, const PlanePoint& centre, double angle) noexcept {
@@ -42,8 +43,7 @@ PlanePoint Rotated(const PlanePoint& p, const PlanePoint& centre, double angle) 
 }
 
 PlanePoint Along(const PlanePoint& from, double length, double angleDegrees) noexcept {
-    return {from.x + length * Cos(Radians(angleDegrees)),
-            from.y + length * Sin(Radians(angleDegrees))};
+    return {from.x + length * CosDegrees(angleDegrees), from.y + length * SinDegrees(angleDegrees)};
 }
 
 // The length a marker takes up along the dimension line, paper mm at magnification 1.
@@ -52,7 +52,7 @@ double MarkerExtent(int32_t choice, const RunInputs& in) noexcept {
     constexpr double kLarge = 7.5;
     switch (choice) {
     case 0:
-        return in.ArrowLength * Cos(Radians(in.ArrowAngle));
+        return in.ArrowLength * CosDegrees(in.ArrowAngle);
     case 1:
     case 6:
     case 9:
@@ -216,8 +216,8 @@ void TForm1::SendDimValue(const PlanePoint& da, const PlanePoint& db, double axi
     RotatePoint(-drawnWidth * scale / 2.0, in.TextGap, 0.0, 0.0, angle, ox, oy);
     const double startX = (da.x + db.x) / 2.0 + ox;
     const double startY = (da.y + db.y) / 2.0 + oy;
-    const double dirX = 10.0 * Cos(Radians(angle));
-    const double dirY = 10.0 * Sin(Radians(angle));
+    const double dirX = 10.0 * CosDegrees(angle);
+    const double dirY = 10.0 * SinDegrees(angle);
 
     if (in.DimEntity) {
         JG->S_Mjs(k, w, h, d, c, 0);

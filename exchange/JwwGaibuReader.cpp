@@ -70,8 +70,8 @@ template <char16_t... Stops> size_t FirstOf(std::u16string_view text, size_t fro
     for (; i + 8 <= length; i += 8) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         __m128i found = _mm_setzero_si128();
-        ((found = _mm_or_si128(found, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(
-                                                                 static_cast<short>(Stops))))),
+        ((found = _mm_or_si128(found,
+                               _mm_cmpeq_epi16(chunk, _mm_set1_epi16(static_cast<short>(Stops))))),
          ...);
         if (const int mask = _mm_movemask_epi8(found); mask != 0) {
             return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;

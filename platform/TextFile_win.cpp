@@ -153,10 +153,9 @@ bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
         bool written = WriteAll(file, bytes) && !WriteFailureForTest() &&
                        (flush == FlushToDisk::No || FlushFileBuffers(file));
         written = CloseHandle(file) && written;
-        const DWORD move = MOVEFILE_REPLACE_EXISTING |
-                           (flush == FlushToDisk::Yes ? MOVEFILE_WRITE_THROUGH : 0);
-        if (written && MoveFileExW(Wide(temporary), Wide(path), move))
-            return true;
+        const DWORD move =
+            MOVEFILE_REPLACE_EXISTING | (flush == FlushToDisk::Yes ? MOVEFILE_WRITE_THROUGH : 0);
+        if (written && MoveFileExW(Wide(temporary), Wide(path), move)) return true;
         DeleteFileW(Wide(temporary));
         return false;
     } catch (const std::bad_alloc&) {

@@ -35,9 +35,6 @@ struct SignificantDigits {
     char digits[16] = {};
     int32_t count = 0;
     int32_t exponent = 0;
-    std::string_view Digits() const noexcept {
-        return std::string_view(digits, static_cast<std::size_t>(count));
-    }
 };
 
 template <typename Real> SignificantDigits FifteenDigits(Real magnitude) noexcept {
@@ -80,8 +77,8 @@ void WriteDigits(uint32_t value, int32_t count, char* digits) noexcept {
 
 // FifteenDigits without the general conversion for nearly every value from 1e-7 to 1e15: false
 // for the others. With d chosen so that magnitude × 10^d lies in [10^14, 10^15), the computed
-// product is within a quarter of a unit (2^-4 for numbers below 2^50) of the exact one, so where
-// it lies within 0.4 of a whole number N, the exact product lies within 0.47 of N, and N is the
+// product is within half a unit in its last place (2^-4 below 2^50) of the exact one, so where it
+// lies within 0.4 of a whole number N, the exact product lies within 0.47 of N, and N is the
 // value rounded to 15 significant digits. Only near-ties and carries to a 16th digit are left to
 // the general conversion.
 bool QuickFifteenDigits(double magnitude, SignificantDigits& out) noexcept {
@@ -91,7 +88,8 @@ bool QuickFifteenDigits(double magnitude, SignificantDigits& out) noexcept {
     int binaryExponent = 0;
     std::frexp(magnitude, &binaryExponent);
     // About the number of digits before the point; corrected below where it is one off.
-    int32_t d = 15 - static_cast<int32_t>(std::floor((binaryExponent - 1) * 0.30102999566398120)) - 1;
+    int32_t d =
+        15 - static_cast<int32_t>(std::floor((binaryExponent - 1) * 0.30102999566398120)) - 1;
     for (int32_t attempt = 0; attempt < 3; ++attempt) {
         if (d < 0 || d > kLastExactPower) return false;
         const double scaled = magnitude * kExactPowersOfTen[d];
@@ -241,9 +239,8 @@ namespace {
 bool ReadShortDecimal(std::u16string_view text, double& value) noexcept {
     constexpr int32_t kMaxDigits = 19; // so that the whole number cannot overflow 64 bits
     constexpr uint64_t kExactLimit = 9007199254740992ULL; // 2^53
-    const char16_t* p = text.data();
-    const char16_t* const end = p + text.size();
-    while (p != end && *p == u' ') ++p;
+    const char16_t* p = text.data() + SkipLeadingSpaces(text);
+    const char16_t* const end = text.data() + text.size();
     bool negative = false;
     if (p != end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
     uint64_t digits = 0;

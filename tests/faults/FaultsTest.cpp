@@ -21,9 +21,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <string_view>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;

@@ -122,8 +122,10 @@ int PrintFocus(const wchar_t* title) {
 // given.
 int HoldFile(const std::wstring& path, const std::wstring& share, const std::wstring& seconds) {
     DWORD mode = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    if (share == L"all") mode |= FILE_SHARE_DELETE;
-    else if (share != L"read-write") return 2;
+    if (share == L"all")
+        mode |= FILE_SHARE_DELETE;
+    else if (share != L"read-write")
+        return 2;
     const HANDLE file =
         CreateFileW(path.c_str(), GENERIC_READ, mode, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 1;

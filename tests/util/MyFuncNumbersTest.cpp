@@ -200,7 +200,8 @@ Digits DigitsOfText(std::u16string_view text) {
 Digits DigitsOfValue(double x) {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
-                                   std::chars_format::scientific, 14).ptr;
+                                   std::chars_format::scientific, 14)
+                         .ptr;
     const std::string text(buffer, end);
     Digits d;
     d.digits = text.substr(0, 1) + text.substr(2, 14);
@@ -213,10 +214,22 @@ Digits DigitsOfValue(double x) {
 // give the digits of the general conversion, across lengths, scales and signs.
 TEST(MyFuncNumbers, RealToText_GivesTheFifteenDigitsOfEveryValue) {
     std::mt19937_64 random(1500);
-    std::vector<double> values = {0.1 + 0.2, 999999999999999.0, 999999999999999.9,
-                                  99999999999999.99, 1e15 - 0.5, 0.0001, 0.00009999999999999999,
-                                  1e-7, 1.5e-22, 123456789012345e-22, 5e-324, 1.7976931348623157e308,
-                                  0.30000000000000004, 1289.77774788672, 2.675, 8038356.73};
+    std::vector<double> values = {0.1 + 0.2,
+                                  999999999999999.0,
+                                  999999999999999.9,
+                                  99999999999999.99,
+                                  1e15 - 0.5,
+                                  0.0001,
+                                  0.00009999999999999999,
+                                  1e-7,
+                                  1.5e-22,
+                                  123456789012345e-22,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  0.30000000000000004,
+                                  1289.77774788672,
+                                  2.675,
+                                  8038356.73};
     for (int n = 0; n < 20000; ++n) {
         const int length = static_cast<int>(random() % 17) + 1; // 16 and 17 digits: not short
         uint64_t whole = random() % 100000000000000000ULL;
@@ -226,7 +239,8 @@ TEST(MyFuncNumbers, RealToText_GivesTheFifteenDigitsOfEveryValue) {
         for (int k = 0; k < decimals; ++k) x /= 10;
         values.push_back(random() % 2 ? -x : x);
         // And a double of any bits in a wide range.
-        values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150));
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11),
+                                    static_cast<int>(random() % 200) - 150));
     }
     for (double x : values) {
         if (x == 0) continue;
@@ -238,10 +252,22 @@ TEST(MyFuncNumbers, RealToText_GivesTheFifteenDigitsOfEveryValue) {
 // must give the correctly rounded value that from_chars gives.
 TEST(MyFuncNumbers, TextToReal_GivesTheCorrectlyRoundedValueOfEveryDecimal) {
     std::mt19937_64 random(37);
-    std::vector<std::string> texts = {"0.1", "-0.0", "+7", "  12.5", "0.000000000000000000000123",
-                                      "123456789012345", "1234567890123456", "9007199254740993",
-                                      "0.0000000000000000000001", "00000000000000000000001.5",
-                                      "1.", ".5", "-.5e1", "1e22", "8038356.73", "2.675"};
+    std::vector<std::string> texts = {"0.1",
+                                      "-0.0",
+                                      "+7",
+                                      "  12.5",
+                                      "0.000000000000000000000123",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "9007199254740993",
+                                      "0.0000000000000000000001",
+                                      "00000000000000000000001.5",
+                                      "1.",
+                                      ".5",
+                                      "-.5e1",
+                                      "1e22",
+                                      "8038356.73",
+                                      "2.675"};
     for (int n = 0; n < 20000; ++n) {
         std::string text = random() % 4 == 0 ? "-" : "";
         const int before = static_cast<int>(random() % 10), after = static_cast<int>(random() % 14);
