@@ -4,6 +4,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/FormModel.h"
+#include "util/MyFunc.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,11 +48,6 @@ struct RunInputs {
 
 // Where the picked point lies against the previous chain, along the axis frame's y direction.
 enum class ChainSide { Inside, Below, Above };
-
-struct PlanePoint {
-    double x = 0.0;
-    double y = 0.0;
-};
 
 class TForm1 {
   public:

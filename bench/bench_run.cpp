@@ -9,7 +9,9 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
-#include "tests/app/RecordingHost.h"
+#include "tests/support/Example.h"
+#include "tests/support/Files.h"
+#include "tests/support/RecordingHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,25 +28,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // A tool folder per size of host file: 0 is the bundled example, any other count a generated file
 // with that many entity lines and the example's settings. Removed when the program ends.
-struct ToolFolder {
+struct BenchFolder {
     fs::path path;
     std::string host, settings;
 };
 
-const ToolFolder& GetFolder(int64_t entityLines) {
-    static std::map<int64_t, ToolFolder> folders;
+const BenchFolder& GetFolder(int64_t entityLines) {
+    static std::map<int64_t, BenchFolder> folders;
     static struct Cleanup {
         ~Cleanup() {
             std::error_code ignored;
@@ -52,17 +44,15 @@ const ToolFolder& GetFolder(int64_t entityLines) {
         }
     } cleanup;
     auto [it, made] = folders.try_emplace(entityLines);
-    ToolFolder& folder = it->second;
+    BenchFolder& folder = it->second;
     if (made) {
-        // The bundled example beside this source (CMake compiles it by its full path).
-        const fs::path example =
-            fs::path(__FILE__).parent_path().parent_path() / "examples" / "example1";
+        const fs::path example = testsupport::ExampleFolder();
         folder.path = fs::temp_directory_path() / ("kz38-bench-run-" + std::to_string(entityLines) +
                                                    "-" + std::to_string(std::rand()));
         fs::create_directories(folder.path);
-        folder.settings = ReadBytes(example / "kz37.dat");
+        folder.settings = testsupport::ReadBytes(example / "kz37.dat");
         if (entityLines == 0) {
-            folder.host = ReadBytes(example / "JWC_TEMP.TXT");
+            folder.host = testsupport::ReadBytes(example / "JWC_TEMP.TXT");
         } else {
             bench::HostFileOptions options;
             options.entityLines = entityLines;
@@ -72,14 +62,14 @@ const ToolFolder& GetFolder(int64_t entityLines) {
     return folder;
 }
 
-void Restore(const ToolFolder& folder) {
-    WriteBytes(folder.path / "JWC_TEMP.TXT", folder.host);
-    WriteBytes(folder.path / "kz37.dat", folder.settings);
+void Restore(const BenchFolder& folder) {
+    testsupport::WriteBytes(folder.path / "JWC_TEMP.TXT", folder.host);
+    testsupport::WriteBytes(folder.path / "kz37.dat", folder.settings);
 }
 
 // What the host's reading alone costs: the floor of any run on this file.
 void BM_OpenTempFile(benchmark::State& state) {
-    const ToolFolder& folder = GetFolder(state.range(0));
+    const BenchFolder& folder = GetFolder(state.range(0));
     Restore(folder);
     const std::u16string path = (folder.path / "JWC_TEMP.TXT").u16string();
     for (auto _ : state) {
@@ -94,7 +84,7 @@ BENCHMARK(BM_OpenTempFile)->Arg(0)->Arg(100'000)->Unit(benchmark::kMillisecond);
 // Everything the tool does between being started and ending: read both files, OK, write the
 // answer and the settings.
 void BM_WholeRun(benchmark::State& state) {
-    const ToolFolder& folder = GetFolder(state.range(0));
+    const BenchFolder& folder = GetFolder(state.range(0));
     platform::SetExecutableFolder(folder.path.u16string());
     for (auto _ : state) {
         state.PauseTiming();

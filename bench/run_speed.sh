@@ -12,8 +12,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/native}" && pwd)
 runs=${2:-200}
-kz38=$build/platform/console/kz38
-bench_run=$build/bench/bench_run
+kz38=$build/bin/kz38
+bench_run=$build/bin/bench_run
 entities=100000
 for program in "$kz38" "$bench_run"; do
   [ -x "$program" ] || { echo "run_speed: $program is missing; build it first" >&2; exit 1; }

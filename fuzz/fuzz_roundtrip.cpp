@@ -1,7 +1,7 @@
 // Arbitrary bytes as a host file: read, re-emit everything with S_EntAllp keeping every attribute,
 // build the answer, read it back, and require the entities the round-trip oracle expects.
 #include "exchange/JwwGaibu.h"
-#include "tests/exchange/RoundTripOracle.h"
+#include "tests/support/RoundTripOracle.h"
 
 #include <cstdint>
 #include <cstdio>

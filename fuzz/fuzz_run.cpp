@@ -7,7 +7,7 @@
 #include "app/Unit1.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
-#include "tests/app/RecordingHost.h"
+#include "tests/support/RecordingHost.h"
 #include "util/MyFunc.h"
 
 #include <cmath>

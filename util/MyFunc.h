@@ -54,6 +54,12 @@ int32_t RGBValue(int32_t red, int32_t green, int32_t blue) noexcept;
 
 // ---- Plane geometry (degrees, anticlockwise, y up) --------------------------------------------
 
+// A point of the drawing, or a vector between two.
+struct PlanePoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
 void SwapReal(double& a, double& b) noexcept;
 void RotatePoint(double x, double y, double cx, double cy, double angle, double& ox,
                  double& oy) noexcept;

@@ -1,13 +1,17 @@
 // A tool folder with a host file and a settings file, and a TForm1 shown on a recording host.
 #pragma once
 
-#include "AppTestSupport.h"
-#include "RecordingHost.h"
+#include "tests/support/CommandLines.h"
+#include "tests/support/Example.h"
+#include "tests/support/Files.h"
+#include "tests/support/RecordingHost.h"
 
 #include "app/Unit1.h"
 #include "platform/System.h"
 
 #include <memory>
+
+using namespace testsupport;
 
 // What Jw_cad writes before it starts the tool: the axis angle, the scales, the text types,
 // the current attributes and picked point 1 above a chain from height 0 to 1000.
@@ -30,12 +34,9 @@ inline std::vector<std::u16string> HostLines() {
             u"hp1 0 2500"};
 }
 
-// The 31 settings lines as the sibling tool leaves them: the chain (0,0)-(0,1000) with its
-// dimension line through (1500,500), at scale 100 and axis angle 0.
+// The 31 settings lines as the sibling tool leaves them (the bundled example's).
 inline std::vector<std::u16string> SettingsLines() {
-    return {u"120", u"80",  u"0", u"0",  u"0", u"3", u"2",    u"1",    u"",   u"",  u"0.5",
-            u"2",   u"2",   u"3", u"15", u"2", u"0", u"0",    u"0",    u"0",  u"0", u"0",
-            u"0",   u"100", u"0", u"0",  u"0", u"0", u"1000", u"1500", u"500"};
+    return ExampleSettingsLines();
 }
 
 class FormFixture : public ::testing::Test {

@@ -1,12 +1,16 @@
 // The headless kz38 on real tool folders: what it leaves in JWC_TEMP.TXT and kz37.dat, what it
 // prints, and its exit status, for OK, Cancel, refusals, usage errors and failing writes.
-#include "AppTestSupport.h"
+#include "tests/support/CommandLines.h"
+#include "tests/support/Example.h"
+#include "tests/support/Files.h"
 
 #include "util/MyFunc.h"
 
 #include <sys/wait.h>
 
 #include <cstdlib>
+
+using namespace testsupport;
 
 namespace {
 
@@ -19,8 +23,7 @@ class Console : public ::testing::Test {
   public:
     void SetUp() override {
         for (const char* name : {"JWC_TEMP.TXT", "kz37.dat"})
-            std::filesystem::copy_file(std::filesystem::path(KZ38_EXAMPLES) / "example1" / name,
-                                       folder.File(name),
+            std::filesystem::copy_file(ExampleFolder() / name, folder.File(name),
                                        std::filesystem::copy_options::overwrite_existing);
     }
 
@@ -62,15 +65,23 @@ class Console : public ::testing::Test {
     ToolFolder outputs;
 };
 
-const std::vector<std::u16string> kExampleSettings = {
-    u"120", u"80",  u"0", u"0",  u"0", u"3", u"2",    u"1",    u"",   u"",  u"0.5",
-    u"2",   u"2",   u"3", u"15", u"2", u"0", u"0",    u"0",    u"0",  u"0", u"0",
-    u"0",   u"100", u"0", u"0",  u"0", u"0", u"1000", u"1500", u"500"};
-
 const char* const kNoChain =
     "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。\n";
 
 } // namespace
+
+// The bundled example's answer and settings, byte for byte as pinned in examples/example1/expected
+// (KZ38_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
+TEST_F(Console, OkOnTheExampleLeavesTheGoldenFiles) {
+    const Outcome o = Kz38("--ok");
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const char* name : {"JWC_TEMP.TXT", "kz37.dat"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path golden = ExampleExpectedFolder() / name;
+        if (std::getenv("KZ38_UPDATE_GOLDEN")) WriteBytes(golden, ReadBytes(folder.File(name)));
+        EXPECT_EQ(ReadBytes(folder.File(name)), ReadBytes(golden));
+    }
+}
 
 // The bundled example: a point above the chain; the answer in code page 932 (the host's file
 // had no mark) and the chain extended to it.
@@ -104,7 +115,7 @@ TEST_F(Console, OkExtendsTheExampleChain) {
                                        u"1500 2500 1577.645713530756 2210.2222521132794",
                                        u"z3",
                                        u"1500 2500 1422.3542864692438 2210.2222521132794"});
-    auto expected = kExampleSettings;
+    auto expected = ExampleSettingsLines();
     expected[0] = u"120"; // the console keeps the form where the settings put it
     expected[29 - 1] = u"2500";
     EXPECT_EQ(Settings(), platform::EncodeTextLines(expected, true));
@@ -173,7 +184,7 @@ TEST_F(Console, RefusalsAndFailedChecksExitOneAndAnswerNothing) {
          "--ok", kNoChain, true},
         {"settings end before the scale",
          [](Console& c) {
-             auto lines = kExampleSettings;
+             auto lines = ExampleSettingsLines();
              lines.resize(23);
              c.WriteSettingsLines(lines);
          },
@@ -204,7 +215,7 @@ TEST_F(Console, RefusalsAndFailedChecksExitOneAndAnswerNothing) {
 // Refused inside a chain stored at scale 50 while the drawing is at 100: the chain is written
 // back as loaded, in its own scale; the options and the position are saved.
 TEST_F(Console, RefusedRunKeepsTheChainInItsFrame) {
-    auto lines = kExampleSettings;
+    auto lines = ExampleSettingsLines();
     lines[23] = u"50";
     WriteSettingsLines(lines);
     ReplaceHostLine(u"hp1 ", u"hp1 0 1500");

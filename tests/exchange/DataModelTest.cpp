@@ -1,7 +1,7 @@
 // The exchange data model: initial values after construction, what DataInit resets and keeps,
 // the entity index and its growth, and the colour and line-type lookups.
 #include "exchange/JwwGaibu.h"
-#include "tests/exchange/TestAccess.h"
+#include "tests/support/TestAccess.h"
 
 #include <gtest/gtest.h>
 

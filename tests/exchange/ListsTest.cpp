@@ -1,7 +1,7 @@
 // Entity lists: the A_ setters and their normalising, and the appenders with the rules in which
 // they differ from the entity commands (arc shape value, dimension text colour, aSCol).
 #include "exchange/JwwGaibu.h"
-#include "exchange/TestAccess.h"
+#include "tests/support/TestAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
-#include "tests/exchange/TestAccess.h"
+#include "tests/support/TestAccess.h"
 
 #include <charconv>
 #include <initializer_list>

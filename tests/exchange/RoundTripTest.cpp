@@ -2,7 +2,8 @@
 // saved and read back give the same entities (see RoundTripOracle.h for what differs by design);
 // the answer each gives is pinned beside it in tests/data/roundtrip.
 #include "exchange/JwwGaibu.h"
-#include "exchange/RoundTripOracle.h"
+#include "tests/support/Files.h"
+#include "tests/support/RoundTripOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 namespace {
 
 const std::string kFolder = std::string(KZ38_TEST_DATA) + "/roundtrip/";
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The tool's own order: read, reset the writer, send, build the answer.
 std::string Answer(TJGdata& host, const std::string& hostBytes) {
@@ -41,13 +37,13 @@ TEST(RoundTrip, HostFilesComeBackAsTheyWereSentAndAnswerAsPinned) {
     const bool update = std::getenv("KZ38_UPDATE_GOLDEN") != nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string hostBytes = ReadBytes(kFolder + c.name + ".txt");
+        const std::string hostBytes = testsupport::ReadBytes(kFolder + c.name + ".txt");
         ASSERT_FALSE(hostBytes.empty());
         TJGdata host;
         const std::string answer = Answer(host, hostBytes);
         const std::string pinned = kFolder + c.name + ".answer";
         if (update) std::ofstream(pinned, std::ios::binary) << answer;
-        EXPECT_EQ(answer, ReadBytes(pinned));
+        EXPECT_EQ(answer, testsupport::ReadBytes(pinned));
 
         TJGdata again;
         again.OpenTempBytes(answer);
@@ -60,7 +56,7 @@ TEST(RoundTrip, HostFilesComeBackAsTheyWereSentAndAnswerAsPinned) {
 
 // The oracle itself must notice a changed attribute, value, order or polyline.
 TEST(RoundTrip, OracleNoticesWhatTheWriterCouldGetWrong) {
-    const std::string hostBytes = ReadBytes(kFolder + "polylines.txt");
+    const std::string hostBytes = testsupport::ReadBytes(kFolder + "polylines.txt");
     TJGdata host;
     const std::string answer = Answer(host, hostBytes);
     struct Tamper {

@@ -1,8 +1,9 @@
 // The output buffer, the attribute commands with their suppression of repeated lines, and the
 // bytes and the failure handling of SaveTempFile.
 #include "exchange/JwwGaibu.h"
-#include "exchange/TestAccess.h"
 #include "platform/TextFile.h"
+#include "tests/support/Files.h"
+#include "tests/support/TestAccess.h"
 #include "util/MyFunc.h"
 
 #include <gtest/gtest.h>
@@ -317,11 +318,6 @@ TEST(WriterBuffer, GrowsByThousandLinesAtCounts1And1001) {
 
 // ---- SaveTempFile ------------------------------------------------------------------------------
 
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -356,11 +352,11 @@ TEST_F(WriterSaveTempFile, EmptyBufferAnswersHqInEitherEncoding) {
     TJGdata d;
     EXPECT_EQ(d.BuildTempBytes(), "hq\r\n");
     EXPECT_TRUE(d.SaveTempFile(answer.u16string()));
-    EXPECT_EQ(ReadBytes(answer), "hq\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(answer), "hq\r\n");
     d.MojiCode = true;
     EXPECT_EQ(d.BuildTempBytes(), "\xEF\xBB\xBFhq\r\n");
     EXPECT_TRUE(d.SaveTempFile(answer.u16string()));
-    EXPECT_EQ(ReadBytes(answer), "\xEF\xBB\xBFhq\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(answer), "\xEF\xBB\xBFhq\r\n");
 }
 
 TEST_F(WriterSaveTempFile, LinesWithCrLfInCodePage932OrUtf8WithMark) {
@@ -370,18 +366,19 @@ TEST_F(WriterSaveTempFile, LinesWithCrLfInCodePage932OrUtf8WithMark) {
     d.S_Font(u"ＭＳ 明朝");
     d.S_Text(0, 1, 2, 10, 0, u"寸法 1");
     EXPECT_TRUE(d.SaveTempFile(answer.u16string()));
-    EXPECT_EQ(ReadBytes(answer), "cn\"$\x82\x6C\x82\x72 \x96\xBE\x92\xA9\r\n"
-                                 "ch 1 2 10 0 \"\x90\xA1\x96\x40 1\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(answer), "cn\"$\x82\x6C\x82\x72 \x96\xBE\x92\xA9\r\n"
+                                              "ch 1 2 10 0 \"\x90\xA1\x96\x40 1\r\n");
     d.MojiCode = true;
     EXPECT_TRUE(d.SaveTempFile(answer.u16string()));
-    EXPECT_EQ(ReadBytes(answer), "\xEF\xBB\xBF"
-                                 "cn\"$\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D\r\n"
-                                 "ch 1 2 10 0 \"\xE5\xAF\xB8\xE6\xB3\x95 1\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(answer),
+              "\xEF\xBB\xBF"
+              "cn\"$\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D\r\n"
+              "ch 1 2 10 0 \"\xE5\xAF\xB8\xE6\xB3\x95 1\r\n");
     EXPECT_EQ(d.t_MemN, 2); // saving leaves the buffer as it was
     // After StopJwwGaibu the buffer is empty again and the answer is "hq".
     d.StopJwwGaibu();
     EXPECT_TRUE(d.SaveTempFile(answer.u16string()));
-    EXPECT_EQ(ReadBytes(answer), "\xEF\xBB\xBFhq\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(answer), "\xEF\xBB\xBFhq\r\n");
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
@@ -425,7 +422,7 @@ TEST_F(WriterSaveTempFile, InjectedWriteFailureRemovesTheHostsFile) {
     EXPECT_TRUE(FolderEntries(folder).empty());
     platform::SetWriteFailureForTest(false);
     EXPECT_TRUE(d.SaveTempFile(answer.u16string()));
-    EXPECT_EQ(ReadBytes(answer), "0 0 1 1\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(answer), "0 0 1 1\r\n");
 }
 
 TEST_F(WriterSaveTempFile, FolderInTheWayIsLeftAloneAndNothingIsWritten) {

@@ -4,7 +4,9 @@
 #include "app/Unit1.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
-#include "tests/app/RecordingHost.h"
+#include "tests/support/Example.h"
+#include "tests/support/Files.h"
+#include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@
 
 namespace fs = std::filesystem;
 
+using namespace testsupport;
+
 namespace {
 
 constexpr uid_t kNobody = 65534;
@@ -49,28 +53,6 @@ const char* const kKnownLines[] = {
     "寸法が「0」になりますので作図出来ません",
     "寸法値の文字種類を指定して下さい",
 };
-
-// The example's settings, and the same after OK has extended its chain to the picked point.
-const std::vector<std::u16string> kExampleSettings = {
-    u"120", u"80",  u"0", u"0",  u"0", u"3", u"2",    u"1",    u"",   u"",  u"0.5",
-    u"2",   u"2",   u"3", u"15", u"2", u"0", u"0",    u"0",    u"0",  u"0", u"0",
-    u"0",   u"100", u"0", u"0",  u"0", u"0", u"1000", u"1500", u"500"};
-
-std::vector<std::u16string> ExtendedExampleSettings() {
-    auto lines = kExampleSettings;
-    lines[28] = u"2500";
-    return lines;
-}
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 bool Shell(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
@@ -118,7 +100,7 @@ class FaultFolder {
 
     void CopyExample() {
         for (const char* name : {"JWC_TEMP.TXT", "kz37.dat"})
-            fs::copy_file(fs::path(KZ38_EXAMPLES) / "example1" / name, path / name,
+            fs::copy_file(ExampleFolder() / name, path / name,
                           fs::copy_options::overwrite_existing);
     }
     fs::path File(const char* name) const { return path / name; }
@@ -368,7 +350,7 @@ TEST(Faults, TheBinaryEndsNormallyAndKeepsItsFilesWhole) {
         if (!c.settingsExtended) {
             EXPECT_EQ(settings, settingsBefore) << "the settings changed";
         } else if (!(c.settingsMayStayOld && settings == settingsBefore)) {
-            EXPECT_TRUE(IsSettingsFile(settings, ExtendedExampleSettings()));
+            EXPECT_TRUE(IsSettingsFile(settings, ExampleExtendedSettingsLines()));
         }
         EXPECT_EQ(folder.Strays({"filler"}), std::vector<std::string>{});
     }
@@ -388,7 +370,7 @@ TEST(Faults, AfterAnImmutableFolderTheNextRunExtendsTheChain) {
     const Outcome drawn = RunKz38(folder, false);
     ASSERT_TRUE(EndedNormally(drawn));
     EXPECT_EQ(WEXITSTATUS(drawn.rawStatus), 0);
-    EXPECT_TRUE(IsSettingsFile(Observe(folder.File("kz37.dat")), ExtendedExampleSettings()));
+    EXPECT_TRUE(IsSettingsFile(Observe(folder.File("kz37.dat")), ExampleExtendedSettingsLines()));
 }
 
 // ---- The dialog in memory --------------------------------------------------------------------
@@ -506,7 +488,7 @@ TEST(Faults, AnOverflowingDrawingAnswersNothingAndKeepsTheChain) {
         FaultFolder folder;
         folder.CopyExample();
         const std::string host = ReplaceInHostFile(folder, c.hostFrom, c.hostTo);
-        auto settingsLines = kExampleSettings;
+        auto settingsLines = ExampleSettingsLines();
         settingsLines[23] = platform::Utf8ToUtf16(c.settingsScale);
         WriteBytes(folder.File("kz37.dat"), platform::EncodeTextLines(settingsLines, true));
 

@@ -8,7 +8,7 @@ set -uo pipefail
 case_name=$1 exe=$2 probe=$3 example=$4 out=$5
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-native=${KZ38_NATIVE_BUILD:+$KZ38_NATIVE_BUILD/platform/console/kz38}
+native=${KZ38_NATIVE_BUILD:+$KZ38_NATIVE_BUILD/bin/kz38}
 title='kz38－垂直寸法線の作図＋'
 box_title='確認'
 

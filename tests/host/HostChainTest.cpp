@@ -14,14 +14,13 @@
 namespace {
 
 using hosttest::TempFolder;
-using kzhost::PlanePt;
 
 constexpr double kPaperTolerance = 1e-7; // mm on paper
 
 struct StoredChain {
     int32_t lgrp = 0;
     double scale = 0, angle = 0;
-    PlanePt p1, p2, p3; // in paper mm
+    PlanePoint p1, p2, p3; // in paper mm
 };
 
 StoredChain ReadStoredChain(const std::u16string& folder) {
@@ -35,7 +34,8 @@ StoredChain ReadStoredChain(const std::u16string& folder) {
     chain.scale = TextToReal(lines[23]);
     chain.angle = TextToReal(lines[24]);
     auto paper = [&](size_t i) {
-        return PlanePt{TextToReal(lines[i]) / chain.scale, TextToReal(lines[i + 1]) / chain.scale};
+        return PlanePoint{TextToReal(lines[i]) / chain.scale,
+                          TextToReal(lines[i + 1]) / chain.scale};
     };
     chain.p1 = paper(25);
     chain.p2 = paper(27);
@@ -43,12 +43,12 @@ StoredChain ReadStoredChain(const std::u16string& folder) {
     return chain;
 }
 
-double Along(const PlanePt& p, double dx, double dy) {
+double Along(const PlanePoint& p, double dx, double dy) {
     return p.x * dx + p.y * dy;
 }
 
 // The dimension line of a run is the line sent right before its value text.
-bool DimensionOf(const TJGdata& run, const kzhost::HostState& host, PlanePt& da, PlanePt& db,
+bool DimensionOf(const TJGdata& run, const kzhost::HostState& host, PlanePoint& da, PlanePoint& db,
                  std::u16string& value) {
     for (int32_t i = 1; i < run.EntN; ++i) {
         const TJwwEntNo& e = run.EntNo[static_cast<size_t>(i)];
@@ -64,7 +64,7 @@ bool DimensionOf(const TJGdata& run, const kzhost::HostState& host, PlanePt& da,
     return false;
 }
 
-void ExpectSamePoint(const PlanePt& a, const PlanePt& b, const char* what) {
+void ExpectSamePoint(const PlanePoint& a, const PlanePoint& b, const char* what) {
     EXPECT_NEAR(a.x, b.x, kPaperTolerance) << what;
     EXPECT_NEAR(a.y, b.y, kPaperTolerance) << what;
 }
@@ -72,7 +72,7 @@ void ExpectSamePoint(const PlanePt& a, const PlanePt& b, const char* what) {
 struct Step {
     int32_t lgrp; // group 0 is at 1:100, group 1 at 1:50
     double angle;
-    PlanePt picked; // drawing units of the step's group
+    PlanePoint picked; // drawing units of the step's group
     const char* outcome;
 };
 
@@ -117,7 +117,7 @@ TEST(HostChain, StoredChainSpansThePreviousChainAndTheNewDimensionInEveryScaleAn
         const StoredChain after = ReadStoredChain(dir.U16());
         const kzhost::HostDrawing drawing = kzhost::ReadDrawing(work.LoadDrawingLines(host));
         const double s = host.CurrentScale();
-        const PlanePt picked{step.picked.x / s, step.picked.y / s};
+        const PlanePoint picked{step.picked.x / s, step.picked.y / s};
 
         if (result.last.run < 0) {
             // Refused: nothing drawn, and the chain is where it was on paper.
@@ -134,7 +134,7 @@ TEST(HostChain, StoredChainSpansThePreviousChainAndTheNewDimensionInEveryScaleAn
         const double rad = step.angle * std::numbers::pi / 180;
         const double ux = std::cos(rad), uy = std::sin(rad), vx = -uy, vy = ux;
 
-        PlanePt da, db;
+        PlanePoint da, db;
         std::u16string value;
         ASSERT_TRUE(DimensionOf(*drawing.runs.back(), host, da, db, value));
         const double dimLow = std::min(Along(da, vx, vy), Along(db, vx, vy));

@@ -68,15 +68,15 @@ std::u16string ValueText(double length, const Options& o) {
     return text + o.suffix;
 }
 
-double Dot(const PlanePt& a, const PlanePt& b) {
+double Dot(const PlanePoint& a, const PlanePoint& b) {
     return a.x * b.x + a.y * b.y;
 }
 
-PlanePt Add(const PlanePt& a, const PlanePt& b, double k) {
+PlanePoint Add(const PlanePoint& a, const PlanePoint& b, double k) {
     return {a.x + k * b.x, a.y + k * b.y};
 }
 
-PlanePt Sub(const PlanePt& a, const PlanePt& b) {
+PlanePoint Sub(const PlanePoint& a, const PlanePoint& b) {
     return {a.x - b.x, a.y - b.y};
 }
 
@@ -102,7 +102,7 @@ double MarkerExtent(int32_t choice, const Options& o) {
     }
 }
 
-void SendMarker(TJGdata& jg, const PlanePt& at, double angle, int32_t choice, bool reversed,
+void SendMarker(TJGdata& jg, const PlanePoint& at, double angle, int32_t choice, bool reversed,
                 double scale, const Options& o) {
     if (reversed && o.reverseOvershoot * scale > kTolerance) {
         const double r = o.reverseOvershoot * scale;
@@ -124,7 +124,7 @@ void SendMarker(TJGdata& jg, const PlanePt& at, double angle, int32_t choice, bo
     }
 }
 
-double Direction(const PlanePt& from, const PlanePt& to) {
+double Direction(const PlanePoint& from, const PlanePoint& to) {
     double a = PointAngleDeg(to.x - from.x, to.y - from.y);
     return a >= 360 ? a - 360 : a;
 }
@@ -137,20 +137,21 @@ std::vector<std::u16string> DefaultSettingsLines() {
             u"0",  u"1",  u"0", u"0",  u"0", u"0", u"0", u"0", u"0"};
 }
 
-void StartChain(const HostState& state, const PlanePt& m1, const PlanePt& m2, const PlanePt& onLine,
-                std::vector<std::u16string>& settings, std::vector<std::u16string>& answer) {
+void StartChain(const HostState& state, const PlanePoint& m1, const PlanePoint& m2,
+                const PlanePoint& onLine, std::vector<std::u16string>& settings,
+                std::vector<std::u16string>& answer) {
     settings.resize(kSettingsLines);
     const Options o = OptionsFromSettings(settings);
     const double theta = state.axisAngle;
     const double s = state.CurrentScale();
-    const PlanePt u{std::cos(Rad(theta)), std::sin(Rad(theta))};
-    const PlanePt v{-u.y, u.x};
+    const PlanePoint u{std::cos(Rad(theta)), std::sin(Rad(theta))};
+    const PlanePoint v{-u.y, u.x};
 
     // Lower and upper end along the axis frame's y direction.
-    PlanePt a = m1, b = m2;
+    PlanePoint a = m1, b = m2;
     if (Dot(a, v) > Dot(b, v)) std::swap(a, b);
-    const PlanePt da = Add(a, u, Dot(Sub(onLine, a), u));
-    const PlanePt db = Add(b, u, Dot(Sub(onLine, b), u));
+    const PlanePoint da = Add(a, u, Dot(Sub(onLine, a), u));
+    const PlanePoint db = Add(b, u, Dot(Sub(onLine, b), u));
 
     settings[22] = IntToText(state.lgrp);
     settings[23] = RealToText(s);
@@ -181,11 +182,11 @@ void StartChain(const HostState& state, const PlanePt& m1, const PlanePt& m2, co
     jg.S_Font(state.font);
 
     // Extension lines at both measured points, from the point gap to beyond the dimension line.
-    for (const PlanePt& x : {a, b}) {
+    for (const PlanePoint& x : {a, b}) {
         const double across = Dot(Sub(onLine, x), u);
         const double side = across >= 0 ? 1.0 : -1.0;
-        const PlanePt start = Add(x, u, side * o.pointGap * s);
-        const PlanePt end = Add(x, u, across + side * o.extOvershoot * s);
+        const PlanePoint start = Add(x, u, side * o.pointGap * s);
+        const PlanePoint end = Add(x, u, across + side * o.extOvershoot * s);
         jg.S_Attr(4);
         jg.S_Line(start.x, start.y, end.x, end.y);
     }
@@ -235,9 +236,9 @@ void StartChain(const HostState& state, const PlanePt& m1, const PlanePt& m2, co
     answer.assign(jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
 }
 
-bool StartChainIn(const WorkFolder& work, const std::u16string& toolDir, const PlanePt& m1,
-                  const PlanePt& m2, const PlanePt& onLine, const std::u16string& settingsFile,
-                  LastRun& last) {
+bool StartChainIn(const WorkFolder& work, const std::u16string& toolDir, const PlanePoint& m1,
+                  const PlanePoint& m2, const PlanePoint& onLine,
+                  const std::u16string& settingsFile, LastRun& last) {
     const HostState state = work.LoadState();
     const std::u16string datPath = toolDir + u"/kz37.dat";
     std::vector<std::u16string> dat;

@@ -26,7 +26,7 @@ const std::u16string kStatusTexts[] = {u"処理中です", u"ファイル生成�
 struct StoredChain {
     bool present = false;
     double scale = 1.0;
-    PlanePt p1, p2;
+    PlanePoint p1, p2;
 };
 
 StoredChain ReadStoredChain(const std::u16string& path) {
@@ -41,7 +41,7 @@ StoredChain ReadStoredChain(const std::u16string& path) {
     return chain;
 }
 
-bool SamePaperPoint(const PlanePt& stored, double storedScale, double paperX, double paperY) {
+bool SamePaperPoint(const PlanePoint& stored, double storedScale, double paperX, double paperY) {
     const double tolerance = 1e-9 * (1 + std::fabs(paperX) + std::fabs(paperY));
     return std::fabs(stored.x / storedScale - paperX) <= tolerance &&
            std::fabs(stored.y / storedScale - paperY) <= tolerance;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
 
 #include <array>
 #include <cstdint>
@@ -93,22 +94,19 @@ class WorkFolder {
 // The settings file's 31 lines with the dialog's defaults and the chain fields zero.
 std::vector<std::u16string> DefaultSettingsLines();
 
-struct PlanePt {
-    double x = 0.0, y = 0.0;
-};
-
 // Draws the first dimension between m1 and m2 with its dimension line through onLine, with the
 // options of lines 0 to 21 of `settings`, into `answer` (exchange lines), and completes
 // `settings` lines 22 to 30 with the chain: p1 the lower end, p2 the upper, p3 onLine.
-void StartChain(const HostState& state, const PlanePt& m1, const PlanePt& m2, const PlanePt& onLine,
-                std::vector<std::u16string>& settings, std::vector<std::u16string>& answer);
+void StartChain(const HostState& state, const PlanePoint& m1, const PlanePoint& m2,
+                const PlanePoint& onLine, std::vector<std::u16string>& settings,
+                std::vector<std::u16string>& answer);
 
 // The sibling tool's run in a work folder: reads the options from `settingsFile` (else from the
 // tool folder's kz37.dat, else the defaults), writes kz37.dat there, adds the dimension to the
 // drawing and records the outcome. False when kz37.dat cannot be written.
-bool StartChainIn(const WorkFolder& work, const std::u16string& toolDir, const PlanePt& m1,
-                  const PlanePt& m2, const PlanePt& onLine, const std::u16string& settingsFile,
-                  LastRun& last);
+bool StartChainIn(const WorkFolder& work, const std::u16string& toolDir, const PlanePoint& m1,
+                  const PlanePoint& m2, const PlanePoint& onLine,
+                  const std::u16string& settingsFile, LastRun& last);
 
 // ---- Picking a point: the exchange with the tool ------------------------------------------------
 

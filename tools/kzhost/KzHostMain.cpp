@@ -48,7 +48,7 @@ int Usage(const std::string& message) {
     return kExitUsage;
 }
 
-bool ParsePoint(const std::string& text, kzhost::PlanePt& point) {
+bool ParsePoint(const std::string& text, PlanePoint& point) {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
     const std::u16string x = FromUtf8(text.substr(0, comma));
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         return Usage("unknown command " + command);
 
     std::string work, toolDir, settingsFile, svgPath, pngPath, title, kz38, wineExe;
-    kzhost::PlanePt p1, p2, p3, point;
+    PlanePoint p1, p2, p3, point;
     bool hasP1 = false, hasP2 = false, hasP3 = false, hasPoint = false;
     bool utf8 = false, cancel = false;
     int timeout = -1;
@@ -133,10 +133,10 @@ int main(int argc, char** argv) {
             timeout = TextToInt(FromUtf8(v));
             if (timeout <= 0) return Usage("--timeout needs a number of seconds");
         } else if (arg == "--p1" || arg == "--p2" || arg == "--p3" || arg == "--point") {
-            kzhost::PlanePt& target = arg == "--p1"   ? p1
-                                      : arg == "--p2" ? p2
-                                      : arg == "--p3" ? p3
-                                                      : point;
+            PlanePoint& target = arg == "--p1"   ? p1
+                                 : arg == "--p2" ? p2
+                                 : arg == "--p3" ? p3
+                                                 : point;
             if (!ParsePoint(v, target)) return Usage("malformed point for " + arg + ": " + v);
             (arg == "--p1"   ? hasP1
              : arg == "--p2" ? hasP2
@@ -226,8 +226,8 @@ int main(int argc, char** argv) {
             tool.timeoutSeconds = timeout > 0 ? timeout : 300;
         } else {
             if (kz38.empty()) {
-                // Beside kzhost in a build tree, else on the PATH.
-                const std::string built = DirOf(argv[0]) + "/../../platform/console/kz38";
+                // Beside kzhost (every program of a build lies in one folder), else on the PATH.
+                const std::string built = DirOf(argv[0]) + "/kz38";
                 kz38 = Executable(built) ? Absolute(built) : "kz38";
             } else if (kz38.find('/') != std::string::npos) {
                 kz38 = Absolute(kz38);

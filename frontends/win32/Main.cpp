@@ -1,6 +1,6 @@
 // Program entry of kz38.exe: creates the one dialog and runs it until it closes.
 #include "app/Unit1.h"
-#include "platform/win32/Win32Form.h"
+#include "frontends/win32/Win32Form.h"
 
 #include <windows.h>
 
@@ -10,7 +10,7 @@ const std::u16string kApplicationTitle = u"kz38－垂直寸法線の作図＋";
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The dialog owns the taskbar button itself; the host starts the tool without arguments.
-    platform::win32::Win32Form host(instance, kApplicationTitle);
+    win32::Win32Form host(instance, kApplicationTitle);
     TForm1 form(host);
     return host.Run(form);
 }

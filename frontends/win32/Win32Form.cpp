@@ -1,6 +1,6 @@
 // The real dialog: one top-level window for the form, panel windows holding the controls, and a
 // dialog-manager loop (IsDialogMessageW) for Tab, Enter, Escape and the Alt accelerators.
-#include "platform/win32/Win32Form.h"
+#include "frontends/win32/Win32Form.h"
 
 #include <commctrl.h>
 #include <imm.h>
@@ -10,7 +10,9 @@
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 texts pass to the W API unchanged");
 
-namespace platform::win32 {
+namespace win32 {
+
+using namespace platform;
 
 namespace {
 
@@ -811,4 +813,4 @@ void Win32Form::RepaintLabel(TLabel& label) {
     UpdateWindow(window);
 }
 
-} // namespace platform::win32
+} // namespace win32

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <string>
 
-namespace platform {
+namespace console {
 
-class ConsoleHost : public FormHost {
+class ConsoleHost : public platform::FormHost {
   public:
     explicit ConsoleHost(std::FILE* messages) : out(messages) {}
 
     void ShowMessage(const std::u16string& text) override;
     void ShowConfirmation(const std::u16string& text) override;
-    void SetFocus(TControl& control) override { Focused = &control; }
+    void SetFocus(platform::TControl& control) override { Focused = &control; }
     void Close() override { CloseRequested = true; }
     int32_t FormLeft() override { return Left; }
     int32_t FormTop() override { return Top; }
@@ -23,10 +23,10 @@ class ConsoleHost : public FormHost {
         Left = left;
         Top = top;
     }
-    void RepaintLabel(TLabel& label) override;
+    void RepaintLabel(platform::TLabel& label) override;
 
     bool CloseRequested = false;
-    TControl* Focused = nullptr;
+    platform::TControl* Focused = nullptr;
     int32_t Left = 0;
     int32_t Top = 0;
 
@@ -37,10 +37,4 @@ class ConsoleHost : public FormHost {
 // Writes the text as UTF-8 followed by a line end.
 void PrintLine(std::FILE* stream, const std::u16string& text);
 
-// Makes the console show UTF-8 where it needs to be told.
-void PrepareConsole() noexcept;
-
-// Standard input is a terminal that a person can answer from.
-bool InputIsTerminal() noexcept;
-
-} // namespace platform
+} // namespace console

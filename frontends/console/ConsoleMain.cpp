@@ -1,9 +1,10 @@
 // The headless kz38: the same dialog TForm1, shown as text, filled from command-line options and
 // answered OK or Cancel, so the tool can run in scripts and tests without the host's screen.
 #include "app/Unit1.h"
+#include "frontends/console/ConsoleHost.h"
+#include "platform/Console.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
-#include "platform/console/ConsoleHost.h"
 #include "util/MyFunc.h"
 
 #include <cstdio>
@@ -45,14 +46,6 @@ std::vector<InputOption> InputOptions(TForm1& f) {
         {"extension-overshoot", &f.Edit6},
         {"reverse-overshoot", &f.Edit9},
     };
-}
-
-std::u16string ArgumentText(const char* arg) {
-#ifdef _WIN32
-    return platform::AnsiToUtf16(arg);
-#else
-    return platform::Utf8ToUtf16(arg);
-#endif
 }
 
 std::string Utf8(const std::u16string& text) {
@@ -179,14 +172,14 @@ void PrintHelp(TForm1& form) {
 
 void PrintDialog(TForm1& form) {
     std::FILE* out = stdout;
-    platform::PrintLine(out, form.Caption);
+    console::PrintLine(out, form.Caption);
     for (const InputOption& option : InputOptions(form)) {
-        platform::PrintLine(out, u"  " + DialogLabel(form, *option.control) + u" [--" +
-                                     option.control->Name + u", --" +
-                                     platform::Utf8ToUtf16(option.meaning) + u"]: " +
-                                     ValueText(*option.control));
+        console::PrintLine(out, u"  " + DialogLabel(form, *option.control) + u" [--" +
+                                    option.control->Name + u", --" +
+                                    platform::Utf8ToUtf16(option.meaning) + u"]: " +
+                                    ValueText(*option.control));
     }
-    for (const auto& line : form.Memo1.Lines) platform::PrintLine(out, u"  | " + line);
+    for (const auto& line : form.Memo1.Lines) console::PrintLine(out, u"  | " + line);
 }
 
 enum class Answer { Ok, Cancel };
@@ -194,7 +187,7 @@ enum class Answer { Ok, Cancel };
 // On a terminal, asks until the user answers; at end of input, Cancel.
 Answer AskUser() {
     for (;;) {
-        platform::PrintLine(stdout, u"ＯＫ (Y) / キャンセル (N)");
+        console::PrintLine(stdout, u"ＯＫ (Y) / キャンセル (N)");
         char line[256];
         if (!std::fgets(line, sizeof line, stdin)) return Answer::Cancel;
         const char c = line[0];
@@ -212,7 +205,7 @@ int Usage(const std::string& message) {
 
 int main(int argc, char** argv) {
     platform::PrepareConsole();
-    platform::ConsoleHost host(stderr);
+    console::ConsoleHost host(stderr);
     TForm1 form(host);
     const std::vector<InputOption> options = InputOptions(form);
 
@@ -231,9 +224,9 @@ int main(int argc, char** argv) {
             cancel = true;
         } else if (arg == "--dir") {
             if (i + 1 >= argc) return Usage("--dir needs a folder");
-            folder = ArgumentText(argv[++i]);
+            folder = platform::ArgumentText(argv[++i]);
         } else if (arg.rfind("--dir=", 0) == 0) {
-            folder = ArgumentText(argv[i] + 6);
+            folder = platform::ArgumentText(argv[i] + 6);
         } else if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
             const std::string name = arg.substr(2, arg.find('=') - 2);
             platform::TControl* control = nullptr;
@@ -241,7 +234,7 @@ int main(int argc, char** argv) {
                 if (name == option.meaning || name == Utf8(option.control->Name))
                     control = option.control;
             if (!control) return Usage("unknown option --" + name);
-            values.emplace_back(control, ArgumentText(argv[i] + arg.find('=') + 1));
+            values.emplace_back(control, platform::ArgumentText(argv[i] + arg.find('=') + 1));
         } else {
             return Usage("unknown argument " + arg);
         }

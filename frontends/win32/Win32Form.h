@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
-namespace platform::win32 {
+namespace win32 {
+
+using platform::FormHost;
+using platform::TControl;
+using platform::TLabel;
 
 class Win32Form final : public FormHost {
   public:
@@ -84,4 +88,4 @@ class Win32Form final : public FormHost {
     bool IsOurControl(HWND window) const;
 };
 
-} // namespace platform::win32
+} // namespace win32
