@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -68,6 +69,79 @@ TEST(HostBatchRun, AnswerIsReadBackWithWidthsAndBitsOnlyWhereTheBatchFileAskedFo
         EXPECT_EQ(seen,
                   platform::EncodeTextLines(
                       kzhost::HostExchangeLines(kzhost::HostState{}, batch, {{100, 200}}), false));
+    }
+}
+
+// A chain as the settings file stores it: group 0, `scale`, axis angle 0, then p1, p2, p3.
+struct Chain {
+    double scale;
+    PlanePoint p1, p2, p3;
+};
+
+bool WriteChain(const std::u16string& path, const Chain& chain) {
+    std::vector<std::u16string> lines = kzhost::DefaultSettingsLines();
+    lines[23] = RealToText(chain.scale);
+    const PlanePoint* points[] = {&chain.p1, &chain.p2, &chain.p3};
+    for (size_t i = 0; i < 3; ++i) {
+        lines[25 + 2 * i] = RealToText(points[i]->x);
+        lines[26 + 2 * i] = RealToText(points[i]->y);
+    }
+    return platform::WriteTextLines(path, lines, true);
+}
+
+struct OutcomeCase {
+    const char* name;
+    std::optional<Chain> before; // none: no kz37.dat yet
+    Chain after;
+    PlanePoint picked; // point 1, drawing units at the host's 1:100
+    const char* outcome;
+};
+
+const Chain kChain{100, {0, 0}, {0, 1000}, {1500, 500}};
+
+const OutcomeCase kOutcomes[] = {
+    {"the first chain", std::nullopt, kChain, {0, 0}, "chain started"},
+    {"the upper end moved to the point",
+     kChain,
+     {100, {0, 0}, {0, 2500}, {1500, 500}},
+     {0, 2500},
+     "extended above"},
+    {"the lower end moved to the point",
+     kChain,
+     {100, {0, -400}, {0, 1000}, {1500, 500}},
+     {0, -400},
+     "extended below"},
+    {"the same on paper at another scale",
+     kChain,
+     {50, {0, 0}, {0, 5000}, {750, 250}},
+     {0, 10000},
+     "extended above"},
+    {"a new dimension line, though point 1 is the lower end",
+     kChain,
+     {100, {0, 0}, {0, 1000}, {3000, 500}},
+     {0, 0},
+     "chain started"},
+    {"both ends new", kChain, {100, {0, 2000}, {0, 3000}, {1500, 500}}, {0, 2000}, "chain started"},
+    {"the chain as it was", kChain, kChain, {0, 0}, "drawn"},
+};
+
+TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
+    for (const OutcomeCase& c : kOutcomes) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const kzhost::WorkFolder work(dir.U16());
+        if (c.before) {
+            ASSERT_TRUE(WriteChain(dir.U16() + u"/kz37.dat", *c.before));
+        }
+        ASSERT_TRUE(WriteChain(dir.U16() + u"/next.dat", c.after));
+        kzhost::BatchFile batch;
+        std::u16string error;
+        ASSERT_TRUE(kzhost::ReadBatchFile(Shipped("kz37.bat"), batch, error));
+        const kzhost::PickResult result = kzhost::RunBatch(
+            work, dir.U16(), batch, {c.picked, {0, 1000}, {1500, 500}},
+            {{"/bin/sh", "-c", "cp next.dat kz37.dat; printf '0 0 1 1\\r\\n' > JWC_TEMP.TXT"}, 30});
+        EXPECT_EQ(Utf8(result.last.outcome), c.outcome);
+        EXPECT_EQ(result.last.run, 0);
     }
 }
 

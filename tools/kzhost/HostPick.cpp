@@ -1,5 +1,6 @@
-// Picking a point as the host does it: the exchange file into the tool's folder, the tool started
-// and waited for, and its answer carried out into the drawing line by line.
+// The exchange with a tool as the host does it, for a picked point and for a batch file's run:
+// the exchange file into the tool's folder, the tool started and waited for, and its answer
+// carried out into the drawing line by line.
 #include "tools/kzhost/KzHost.h"
 
 #include "platform/TextFile.h"

@@ -105,10 +105,8 @@ double Rad(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
-using Corner = std::pair<double, double>;
-
 // A point turned by `angle` degrees about the origin.
-Corner Turned(double x, double y, double angle) {
+PlanePoint Turned(double x, double y, double angle) {
     const double cosine = std::cos(Rad(angle)), sine = std::sin(Rad(angle));
     return {x * cosine - y * sine, x * sine + y * cosine};
 }
@@ -169,7 +167,7 @@ class Painter {
                Num(y2) + "\"" + StrokeAttrs(style) + "/>\n";
     }
 
-    void Poly(const std::vector<Corner>& corners, bool closed, const Style& style) {
+    void Poly(const std::vector<PlanePoint>& corners, bool closed, const Style& style) {
         std::string points;
         for (const auto& [x, y] : corners) {
             box.Add(x, y);
@@ -190,7 +188,8 @@ class Painter {
     void Text(double x, double y, double angle, double height, double width,
               const std::string& text, const std::string& font, const std::string& colour,
               const std::string& cls) {
-        for (auto [along, up] : {Corner{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}}) {
+        for (auto [along, up] :
+             {PlanePoint{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}}) {
             const auto [dx, dy] = Turned(along, up, angle);
             box.Add(x + dx, y + dy);
         }
@@ -261,7 +260,7 @@ void PaintMark(Painter& painter, const TJwwEntMark& mark, double factor, double 
     const double px = mark.px * factor, py = mark.py * factor;
     auto at = [&](double angle, double along, double across) {
         const auto [dx, dy] = Turned(along, across, angle);
-        return Corner{px + size * dx, py + size * dy};
+        return PlanePoint{px + size * dx, py + size * dy};
     };
     auto stroke = [&](double angle, double halfLength, const Style& style) {
         const auto [x1, y1] = at(angle, -halfLength, 0);
@@ -296,7 +295,7 @@ void PaintMark(Painter& painter, const TJwwEntMark& mark, double factor, double 
         break;
     case 8: {
         // A tilde across the line at 45 degrees.
-        std::vector<Corner> wave;
+        std::vector<PlanePoint> wave;
         for (int i = 0; i <= 24; ++i) {
             const double along = -kSlashHalfLength + 2 * kSlashHalfLength * i / 24.0;
             wave.push_back(at(angle + 45, along,
@@ -322,15 +321,15 @@ void PaintMark(Painter& painter, const TJwwEntMark& mark, double factor, double 
 
 // Points of an elliptic arc: centre, radius, flatness (minor over major), tilt, from start to
 // start + sweep degrees, multiplied by `factor`.
-std::vector<Corner> ArcPoints(double cx, double cy, double radius, double flat, double tilt,
-                              double start, double sweep, double factor) {
-    std::vector<Corner> points;
+std::vector<PlanePoint> ArcPoints(double cx, double cy, double radius, double flat, double tilt,
+                                  double start, double sweep, double factor) {
+    std::vector<PlanePoint> points;
     if (std::fabs(flat) < 1e-10) flat = 1.0;
     const int steps = std::max(8, static_cast<int>(std::fabs(sweep) / 5));
     for (int i = 0; i <= steps; ++i) {
         const double turn = Rad(start + sweep * i / steps);
         const auto [dx, dy] = Turned(radius * std::cos(turn), radius * flat * std::sin(turn), tilt);
-        points.emplace_back((cx + dx) * factor, (cy + dy) * factor);
+        points.push_back({(cx + dx) * factor, (cy + dy) * factor});
     }
     return points;
 }
@@ -416,8 +415,8 @@ void PaintSolidStroke(const RunPaint& run, const TJwwEntSld2& solid) {
                      style);
 }
 
-void PaintSolidCorners(const RunPaint& run, const TJwwEntAttr& att, int32_t colour,
-                       std::vector<Corner> corners) {
+void PaintSolidPlanePoints(const RunPaint& run, const TJwwEntAttr& att, int32_t colour,
+                           std::vector<PlanePoint> corners) {
     const double factor = run.frame.Factor(att.LGrp);
     for (auto& [x, y] : corners) x *= factor, y *= factor;
     run.painter.Poly(corners, true, SolidStyle(run, att, colour));
@@ -428,7 +427,7 @@ void PaintSolidSector(const RunPaint& run, const TJwwEntSldC& solid) {
     const double factor = run.frame.Factor(solid.att.LGrp);
     auto outline =
         ArcPoints(solid.cx, solid.cy, solid.cr, solid.he, solid.ka, solid.sa, solid.da, factor);
-    outline.emplace_back(solid.cx * factor, solid.cy * factor);
+    outline.push_back({solid.cx * factor, solid.cy * factor});
     run.painter.Poly(outline, true, SolidStyle(run, solid.att, solid.Color));
 }
 
@@ -485,17 +484,18 @@ void PaintRun(Painter& painter, const TJGdata& jg, const Frame& frame, bool isNe
             break;
         case 10: {
             const TJwwEntSld3& solid = jg.EntSld3[at];
-            PaintSolidCorners(run, solid.att, solid.Color,
-                              {{solid.x1, solid.y1}, {solid.x2, solid.y2}, {solid.x3, solid.y3}});
+            PaintSolidPlanePoints(
+                run, solid.att, solid.Color,
+                {{solid.x1, solid.y1}, {solid.x2, solid.y2}, {solid.x3, solid.y3}});
             break;
         }
         case 11: {
             const TJwwEntSld4& solid = jg.EntSld4[at];
-            PaintSolidCorners(run, solid.att, solid.Color,
-                              {{solid.x1, solid.y1},
-                               {solid.x2, solid.y2},
-                               {solid.x3, solid.y3},
-                               {solid.x4, solid.y4}});
+            PaintSolidPlanePoints(run, solid.att, solid.Color,
+                                  {{solid.x1, solid.y1},
+                                   {solid.x2, solid.y2},
+                                   {solid.x3, solid.y3},
+                                   {solid.x4, solid.y4}});
             break;
         }
         case 12:
