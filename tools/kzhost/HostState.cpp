@@ -12,8 +12,8 @@ namespace kzhost {
 
 namespace {
 
-std::u16string HexDigit(int32_t n) {
-    return std::u16string(1, u"0123456789ABCDEF"[n & 15]);
+std::u16string HexDigit(int32_t value) {
+    return std::u16string(1, u"0123456789ABCDEF"[value & 15]);
 }
 
 std::u16string Reals(const std::u16string& code, const std::vector<double>& values) {
