@@ -82,6 +82,10 @@ struct ToolCase {
 
 const ToolCase kTools[] = {
     {"hq", "printf 'hq\\r\\n' > JWC_TEMP.TXT", u"nothing to draw (hq)", {}},
+    {"a file still beginning with hq",
+     "printf 'hq\\r\\nlc5\\r\\n0 0 10 0\\r\\n' > JWC_TEMP.TXT",
+     u"nothing to draw (hq)",
+     {}},
     {"unchanged file", "true", u"cancelled", {}},
     {"unchanged file and the refusal",
      "echo '処理中です'; echo '直前作図した垂直寸法線の内側を指定する事は出来ません。' >&2",

@@ -2,6 +2,7 @@
 // sent through the exchange writer, and the settings file that holds the chain it starts.
 #include "tools/kzhost/KzHost.h"
 
+#include "app/Unit1.h"
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
@@ -15,65 +16,53 @@ namespace {
 constexpr double kTolerance = 1e-10;
 constexpr int32_t kSettingsLines = 31;
 
+// The dialog's options as the settings file holds them; the value is written as kz38 writes it.
 struct Options {
-    int32_t startMarker = 0, endMarker = 0, textType = 0, precision = 3, rounding = 2;
+    int32_t startMarker = 0, endMarker = 0, textType = 0;
     double magnification = 1.0;
-    std::u16string prefix, suffix;
+    DimTextOptions text;
     double textGap = 0.5, pointGap = 2.0, extOvershoot = 2.0;
     double arrowLength = 3.0, arrowAngle = 15.0, reverseOvershoot = 2.0;
-    int32_t zeros = 0, unit = 0;
-    bool grouping = false, unitText = false, fullWidth = false, dimEntity = false;
+    bool dimEntity = false;
 };
 
 int32_t IndexIn(const std::u16string& line, int32_t last, int32_t fallback) {
-    const int32_t n = TextToInt(line);
-    return n < 0 || n > last ? fallback : n;
+    const int32_t index = TextToInt(line);
+    return index < 0 || index > last ? fallback : index;
 }
 
 Options OptionsFromSettings(const std::vector<std::u16string>& lines) {
-    Options o;
-    o.startMarker = IndexIn(lines[2], 11, 0);
-    o.endMarker = IndexIn(lines[3], 11, 0);
-    o.textType = IndexIn(lines[4], 10, 0);
-    o.precision = IndexIn(lines[5], 8, 3);
-    o.rounding = IndexIn(lines[6], 2, 2);
-    o.magnification = TextToReal(lines[7]) > 0 ? TextToReal(lines[7]) : 1.0;
-    o.prefix = StripBlanks(lines[8]).empty() ? u"" : lines[8];
-    o.suffix = StripBlanks(lines[9]).empty() ? u"" : lines[9];
-    o.textGap = TextToReal(lines[10]);
-    o.pointGap = TextToReal(lines[11]);
-    o.extOvershoot = TextToReal(lines[12]);
-    if (TextToReal(lines[13]) > 0) o.arrowLength = TextToReal(lines[13]);
+    Options options;
+    options.startMarker = IndexIn(lines[2], 11, 0);
+    options.endMarker = IndexIn(lines[3], 11, 0);
+    options.textType = IndexIn(lines[4], 10, 0);
+    options.text.Precision = IndexIn(lines[5], 8, 3);
+    options.text.Rounding = IndexIn(lines[6], 2, 2);
+    options.magnification = TextToReal(lines[7]) > 0 ? TextToReal(lines[7]) : 1.0;
+    options.text.Prefix = StripBlanks(lines[8]).empty() ? u"" : lines[8];
+    options.text.Suffix = StripBlanks(lines[9]).empty() ? u"" : lines[9];
+    options.textGap = TextToReal(lines[10]);
+    options.pointGap = TextToReal(lines[11]);
+    options.extOvershoot = TextToReal(lines[12]);
+    if (TextToReal(lines[13]) > 0) options.arrowLength = TextToReal(lines[13]);
     const double angle = TextToReal(lines[14]);
-    if (angle > 0 && angle < 180) o.arrowAngle = angle;
-    o.reverseOvershoot = TextToReal(lines[15]);
-    o.zeros = IndexIn(lines[16], 1, 0);
-    o.unit = IndexIn(lines[17], 1, 0);
-    o.grouping = TextToInt(lines[18]) != 0;
-    o.unitText = TextToInt(lines[19]) != 0;
-    o.fullWidth = TextToInt(lines[20]) != 0;
-    o.dimEntity = TextToInt(lines[21]) != 0;
-    return o;
-}
-
-std::u16string ValueText(double length, const Options& o) {
-    const double value = o.unit == 1 ? length / 1000.0 : length;
-    const double rounded = RoundDecimals(o.precision, o.rounding, value);
-    std::u16string number =
-        o.grouping ? FormatGrouped(o.precision, rounded) : FormatFixed(o.precision, rounded);
-    if (o.zeros == 0) number = TrimTrailingZeros(number);
-    if (o.fullWidth) number = ToFullWidth(number);
-    std::u16string text = o.prefix + number;
-    if (o.unitText) text += o.unit == 1 ? u"ｍ" : u"mm";
-    return text + o.suffix;
+    if (angle > 0 && angle < 180) options.arrowAngle = angle;
+    options.reverseOvershoot = TextToReal(lines[15]);
+    options.text.ZeroDisplay = IndexIn(lines[16], 1, 0);
+    options.text.Unit = IndexIn(lines[17], 1, 0);
+    options.text.Grouping = TextToInt(lines[18]) != 0;
+    options.text.UnitText = TextToInt(lines[19]) != 0;
+    options.text.FullWidth = TextToInt(lines[20]) != 0;
+    options.dimEntity = TextToInt(lines[21]) != 0;
+    return options;
 }
 
 double Dot(const PlanePoint& a, const PlanePoint& b) {
     return a.x * b.x + a.y * b.y;
 }
 
-PlanePoint Add(const PlanePoint& a, const PlanePoint& b, double k) {
-    return {a.x + k * b.x, a.y + k * b.y};
+PlanePoint Add(const PlanePoint& a, const PlanePoint& b, double times) {
+    return {a.x + times * b.x, a.y + times * b.y};
 }
 
 PlanePoint Sub(const PlanePoint& a, const PlanePoint& b) {
@@ -85,10 +74,10 @@ double Rad(double degrees) {
 }
 
 // Length a marker takes up along the dimension line, paper mm at magnification 1.
-double MarkerExtent(int32_t choice, const Options& o) {
+double MarkerExtent(int32_t choice, const Options& options) {
     switch (choice) {
     case 0:
-        return o.arrowLength * std::cos(Rad(o.arrowAngle));
+        return options.arrowLength * std::cos(Rad(options.arrowAngle));
     case 1:
     case 6:
     case 9:
@@ -103,30 +92,147 @@ double MarkerExtent(int32_t choice, const Options& o) {
 }
 
 void SendMarker(TJGdata& jg, const PlanePoint& at, double angle, int32_t choice, bool reversed,
-                double scale, const Options& o) {
-    if (reversed && o.reverseOvershoot * scale > kTolerance) {
-        const double r = o.reverseOvershoot * scale;
+                double scale, const Options& options) {
+    if (reversed && options.reverseOvershoot * scale > kTolerance) {
+        const double overshoot = options.reverseOvershoot * scale;
         jg.S_Attr(4);
-        jg.S_Line(at.x, at.y, at.x + r * std::cos(Rad(angle + 180)),
-                  at.y + r * std::sin(Rad(angle + 180)));
+        jg.S_Line(at.x, at.y, at.x + overshoot * std::cos(Rad(angle + 180)),
+                  at.y + overshoot * std::sin(Rad(angle + 180)));
     }
     if (choice == 0) {
-        const double length = o.arrowLength * scale;
+        const double length = options.arrowLength * scale;
         for (double side : {+1.0, -1.0}) {
-            const double a = angle + 180 + side * o.arrowAngle;
+            const double stroke = angle + 180 + side * options.arrowAngle;
             jg.S_Attr(4);
-            jg.S_Line(at.x, at.y, at.x + length * std::cos(Rad(a)),
-                      at.y + length * std::sin(Rad(a)));
+            jg.S_Line(at.x, at.y, at.x + length * std::cos(Rad(stroke)),
+                      at.y + length * std::sin(Rad(stroke)));
         }
     } else {
         jg.S_Attr(4);
-        jg.S_Mark(at.x, at.y, o.magnification, angle, choice);
+        jg.S_Mark(at.x, at.y, options.magnification, angle, choice);
     }
 }
 
 double Direction(const PlanePoint& from, const PlanePoint& to) {
-    double a = PointAngleDeg(to.x - from.x, to.y - from.y);
-    return a >= 360 ? a - 360 : a;
+    const double angle = PointAngleDeg(to.x - from.x, to.y - from.y);
+    return angle >= 360 ? angle - 360 : angle;
+}
+
+// The chain in the axis frame: its lower and upper measured points and the feet of both on the
+// dimension line.
+struct ChainEnds {
+    PlanePoint lower, upper;
+    PlanePoint lowerFoot, upperFoot;
+};
+
+ChainEnds EndsInAxisFrame(const PlanePoint& m1, const PlanePoint& m2, const PlanePoint& onLine,
+                          const PlanePoint& along, const PlanePoint& up) {
+    ChainEnds ends{m1, m2, {}, {}};
+    if (Dot(ends.lower, up) > Dot(ends.upper, up)) std::swap(ends.lower, ends.upper);
+    ends.lowerFoot = Add(ends.lower, along, Dot(Sub(onLine, ends.lower), along));
+    ends.upperFoot = Add(ends.upper, along, Dot(Sub(onLine, ends.upper), along));
+    return ends;
+}
+
+void StoreChain(const HostState& state, const ChainEnds& ends, const PlanePoint& onLine,
+                std::vector<std::u16string>& settings) {
+    settings[22] = IntToText(state.lgrp);
+    settings[23] = RealToText(state.CurrentScale());
+    settings[24] = RealToText(state.axisAngle);
+    settings[25] = RealToText(ends.lower.x);
+    settings[26] = RealToText(ends.lower.y);
+    settings[27] = RealToText(ends.upper.x);
+    settings[28] = RealToText(ends.upper.y);
+    settings[29] = RealToText(onLine.x);
+    settings[30] = RealToText(onLine.y);
+}
+
+// The host's attributes in force, read from the exchange file the sibling tool would get, and
+// sent first so the dimension does not depend on what the host had in force before.
+void SendCurrentAttributes(const HostState& state, TJGdata& jg) {
+    jg.OpenTempBytes(platform::EncodeTextLines(ExchangeFileLines(state, 0, 0), true));
+    jg.S_Init();
+    jg.S_LGrp(jg.CurLGrp);
+    jg.S_Lay(jg.CurLay);
+    jg.S_Col(jg.CurCol, 0);
+    jg.S_PCol(jg.CurCol, 0);
+    jg.S_Ltp(jg.CurLtp, 0);
+    jg.S_Font(jg.CurFont);
+}
+
+// Extension lines at both measured points, from the point gap to beyond the dimension line.
+void SendExtensionLines(TJGdata& jg, const ChainEnds& ends, const PlanePoint& onLine,
+                        const PlanePoint& along, double scale, const Options& options) {
+    for (const PlanePoint& measured : {ends.lower, ends.upper}) {
+        const double across = Dot(Sub(onLine, measured), along);
+        const double side = across >= 0 ? 1.0 : -1.0;
+        const PlanePoint start = Add(measured, along, side * options.pointGap * scale);
+        const PlanePoint end = Add(measured, along, across + side * options.extOvershoot * scale);
+        jg.S_Attr(4);
+        jg.S_Line(start.x, start.y, end.x, end.y);
+    }
+}
+
+// The text type of the value: the dialog's choice, or the host's current one for choice 0.
+void ValueTextType(const HostState& state, const Options& options, int32_t& type,
+                   TJwwMojisyu& size) {
+    type = options.textType;
+    if (type == 0 && state.mjs == 0) {
+        size = {state.freeW, state.freeH, state.freeD, state.freeC};
+        return;
+    }
+    if (type == 0) type = state.mjs >= 1 && state.mjs <= 10 ? state.mjs : 1;
+    size = state.textTypes[static_cast<size_t>(type)];
+}
+
+// The dimension line and its value, centred on it, on its upper side, never upside down; or the
+// two as one dimension entity.
+void SendDimension(TJGdata& jg, const HostState& state, const ChainEnds& ends, double length,
+                   const Options& options) {
+    const double scale = state.CurrentScale();
+    int32_t type = 0;
+    TJwwMojisyu size;
+    ValueTextType(state, options, type, size);
+    const std::u16string value = MakeDimText(length, options.text);
+    const double width = TextDrawWidth(value, size.mw, size.md);
+    double textAngle = NormalizeAngle(state.axisAngle + 90);
+    if (textAngle >= 180) textAngle -= 180;
+    if (textAngle > 90.0000000001) textAngle += 180;
+    double offsetX = 0, offsetY = 0;
+    RotatePoint(-width * scale / 2, options.textGap * scale, 0, 0, textAngle, offsetX, offsetY);
+    const PlanePoint& da = ends.lowerFoot;
+    const PlanePoint& db = ends.upperFoot;
+    const double textX = (da.x + db.x) / 2 + offsetX, textY = (da.y + db.y) / 2 + offsetY;
+    const double dirX = 10 * std::cos(Rad(textAngle)), dirY = 10 * std::sin(Rad(textAngle));
+    if (options.dimEntity) {
+        jg.S_Mjs(type, size.mw, size.mh, size.md, size.col, 0);
+        jg.S_Dim(da.x, da.y, db.x, db.y, textX, textY, dirX, dirY, value);
+    } else {
+        jg.S_Attr(4);
+        jg.S_Line(da.x, da.y, db.x, db.y);
+        jg.S_Mjs(type, size.mw, size.mh, size.md, size.col, 0);
+        jg.S_Mbs(0);
+        jg.S_Attr(4);
+        jg.S_Text(2, textX, textY, dirX, dirY, value);
+    }
+}
+
+// End markers, turned inward from outside the ends when both do not fit between them.
+void SendEndMarkers(TJGdata& jg, const ChainEnds& ends, double length, double scale,
+                    const Options& options) {
+    auto extent = [&](int32_t choice) {
+        return MarkerExtent(choice, options) * (choice > 0 ? options.magnification : 1.0) * scale;
+    };
+    const bool reversed = extent(options.startMarker) + extent(options.endMarker) > length;
+    const double turn = reversed ? 180 : 0;
+    auto reduce = [](double angle) { return angle >= 360 ? angle - 360 : angle; };
+    const PlanePoint& da = ends.lowerFoot;
+    const PlanePoint& db = ends.upperFoot;
+    SendMarker(jg, da, reduce(Direction(db, da) + turn), options.startMarker, reversed, scale,
+               options);
+    jg.S_Attr(4);
+    SendMarker(jg, db, reduce(Direction(da, db) + turn), options.endMarker, reversed, scale,
+               options);
 }
 
 } // namespace
@@ -141,98 +247,24 @@ void StartChain(const HostState& state, const PlanePoint& m1, const PlanePoint& 
                 const PlanePoint& onLine, std::vector<std::u16string>& settings,
                 std::vector<std::u16string>& answer) {
     settings.resize(kSettingsLines);
-    const Options o = OptionsFromSettings(settings);
-    const double theta = state.axisAngle;
-    const double s = state.CurrentScale();
-    const PlanePoint u{std::cos(Rad(theta)), std::sin(Rad(theta))};
-    const PlanePoint v{-u.y, u.x};
-
-    // Lower and upper end along the axis frame's y direction.
-    PlanePoint a = m1, b = m2;
-    if (Dot(a, v) > Dot(b, v)) std::swap(a, b);
-    const PlanePoint da = Add(a, u, Dot(Sub(onLine, a), u));
-    const PlanePoint db = Add(b, u, Dot(Sub(onLine, b), u));
-
-    settings[22] = IntToText(state.lgrp);
-    settings[23] = RealToText(s);
-    settings[24] = RealToText(theta);
-    settings[25] = RealToText(a.x);
-    settings[26] = RealToText(a.y);
-    settings[27] = RealToText(b.x);
-    settings[28] = RealToText(b.y);
-    settings[29] = RealToText(onLine.x);
-    settings[30] = RealToText(onLine.y);
+    const Options options = OptionsFromSettings(settings);
+    const double scale = state.CurrentScale();
+    const PlanePoint along{std::cos(Rad(state.axisAngle)), std::sin(Rad(state.axisAngle))};
+    const PlanePoint up{-along.y, along.x};
+    const ChainEnds ends = EndsInAxisFrame(m1, m2, onLine, along, up);
+    StoreChain(state, ends, onLine, settings);
 
     answer.clear();
-    const double length = Distance(da.x, da.y, db.x, db.y);
+    const double length =
+        Distance(ends.lowerFoot.x, ends.lowerFoot.y, ends.upperFoot.x, ends.upperFoot.y);
     if (length < kTolerance) return;
 
     TJGdata jg;
-    jg.CurLGrp = state.lgrp;
-    jg.CurLay = state.lay;
-    jg.CurCol = state.col;
-    jg.CurLtp = state.ltp;
-    jg.CurFont = state.font;
-    jg.S_Init();
-    jg.S_LGrp(state.lgrp);
-    jg.S_Lay(state.lay);
-    jg.S_Col(state.col, 0);
-    jg.S_PCol(state.col, 0);
-    jg.S_Ltp(state.ltp, 0);
-    jg.S_Font(state.font);
-
-    // Extension lines at both measured points, from the point gap to beyond the dimension line.
-    for (const PlanePoint& x : {a, b}) {
-        const double across = Dot(Sub(onLine, x), u);
-        const double side = across >= 0 ? 1.0 : -1.0;
-        const PlanePoint start = Add(x, u, side * o.pointGap * s);
-        const PlanePoint end = Add(x, u, across + side * o.extOvershoot * s);
-        jg.S_Attr(4);
-        jg.S_Line(start.x, start.y, end.x, end.y);
-    }
-
-    // The value, centred on the dimension line, on its upper side, never upside down.
-    int32_t k = o.textType;
-    TJwwMojisyu type;
-    if (k == 0 && state.mjs == 0) {
-        type = {state.freeW, state.freeH, state.freeD, state.freeC};
-    } else {
-        if (k == 0) k = state.mjs >= 1 && state.mjs <= 10 ? state.mjs : 1;
-        type = state.textTypes[static_cast<size_t>(k)];
-    }
-    const std::u16string value = ValueText(length, o);
-    const double width = TextDrawWidth(value, type.mw, type.md);
-    double textAngle = NormalizeAngle(theta + 90);
-    if (textAngle >= 180) textAngle -= 180;
-    if (textAngle > 90.0000000001) textAngle += 180;
-    double ox = 0, oy = 0;
-    RotatePoint(-width * s / 2, o.textGap * s, 0, 0, textAngle, ox, oy);
-    const double tx = (da.x + db.x) / 2 + ox, ty = (da.y + db.y) / 2 + oy;
-    const double dx = 10 * std::cos(Rad(textAngle)), dy = 10 * std::sin(Rad(textAngle));
-    if (o.dimEntity) {
-        jg.S_Mjs(k, type.mw, type.mh, type.md, type.col, 0);
-        jg.S_Dim(da.x, da.y, db.x, db.y, tx, ty, dx, dy, value);
-    } else {
-        jg.S_Attr(4);
-        jg.S_Line(da.x, da.y, db.x, db.y);
-        jg.S_Mjs(k, type.mw, type.mh, type.md, type.col, 0);
-        jg.S_Mbs(0);
-        jg.S_Attr(4);
-        jg.S_Text(2, tx, ty, dx, dy, value);
-    }
-
-    // End markers, turned inward from outside the ends when both do not fit between them.
-    auto extent = [&](int32_t choice) {
-        return MarkerExtent(choice, o) * (choice > 0 ? o.magnification : 1.0) * s;
-    };
-    const bool reversed = extent(o.startMarker) + extent(o.endMarker) > length;
-    const double turn = reversed ? 180 : 0;
-    auto reduce = [](double angle) { return angle >= 360 ? angle - 360 : angle; };
-    SendMarker(jg, da, reduce(Direction(db, da) + turn), o.startMarker, reversed, s, o);
-    jg.S_Attr(4);
-    SendMarker(jg, db, reduce(Direction(da, db) + turn), o.endMarker, reversed, s, o);
+    SendCurrentAttributes(state, jg);
+    SendExtensionLines(jg, ends, onLine, along, scale, options);
+    SendDimension(jg, state, ends, length, options);
+    SendEndMarkers(jg, ends, length, scale, options);
     jg.S_Mjs(state.mjs, state.freeW, state.freeH, state.freeD, state.freeC, 0);
-
     answer.assign(jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
 }
 

@@ -13,24 +13,17 @@ namespace {
 // run. It must stay one field: a line of exactly four fields would be read as a line entity.
 const std::u16string kRunSeparator = u"h#kzhost-run";
 
-std::vector<std::u16string> TextTypeLines(const HostState& state) {
-    std::vector<std::u16string> lines;
-    for (const auto& line : HostHeaderLines(state))
-        if (line.starts_with(u"hc")) lines.push_back(line);
-    return lines;
-}
-
 } // namespace
 
 int32_t HostDrawing::EntityCount() const {
-    int32_t n = 0;
-    for (const auto& run : runs) n += run->EntN;
-    return n;
+    int32_t count = 0;
+    for (const auto& run : runs) count += run->EntN;
+    return count;
 }
 
 void AppendRun(std::vector<std::u16string>& drawingLines, const HostState& state,
                const std::vector<std::u16string>& answer) {
-    if (drawingLines.empty()) drawingLines = TextTypeLines(state);
+    if (drawingLines.empty()) drawingLines = TextTypeLines(state, 1);
     drawingLines.push_back(kRunSeparator);
     for (const auto& line : AttributesInForceLines(state)) drawingLines.push_back(line);
     for (const auto& line : answer) drawingLines.push_back(line);
@@ -76,7 +69,7 @@ std::vector<std::u16string> WorkFolder::LoadDrawingLines(const HostState& state)
     std::vector<std::u16string> lines;
     platform::TextEncoding encoding = platform::TextEncoding::Ansi;
     if (!platform::ReadTextLines(Path(u"drawing.txt"), lines, encoding) || lines.empty())
-        return TextTypeLines(state);
+        return TextTypeLines(state, 1);
     return lines;
 }
 

@@ -1,5 +1,6 @@
-// Picking a point as the host does it: the exchange file into the tool's folder, the tool started
-// and waited for, and its answer carried out into the drawing line by line.
+// The exchange with a tool as the host does it, for a picked point and for a batch file's run:
+// the exchange file into the tool's folder, the tool started and waited for, and its answer
+// carried out into the drawing line by line.
 #include "tools/kzhost/KzHost.h"
 
 #include "platform/TextFile.h"
@@ -26,7 +27,7 @@ const std::u16string kStatusTexts[] = {u"処理中です", u"ファイル生成�
 struct StoredChain {
     bool present = false;
     double scale = 1.0;
-    PlanePoint p1, p2;
+    PlanePoint p1, p2, p3;
 };
 
 StoredChain ReadStoredChain(const std::u16string& path) {
@@ -38,13 +39,50 @@ StoredChain ReadStoredChain(const std::u16string& path) {
     chain.scale = TextToReal(lines[23]) > 1e-10 ? TextToReal(lines[23]) : 1.0;
     chain.p1 = {TextToReal(lines[25]), TextToReal(lines[26])};
     chain.p2 = {TextToReal(lines[27]), TextToReal(lines[28])};
+    chain.p3 = {TextToReal(lines[29]), TextToReal(lines[30])};
     return chain;
 }
 
-bool SamePaperPoint(const PlanePoint& stored, double storedScale, double paperX, double paperY) {
-    const double tolerance = 1e-9 * (1 + std::fabs(paperX) + std::fabs(paperY));
-    return std::fabs(stored.x / storedScale - paperX) <= tolerance &&
-           std::fabs(stored.y / storedScale - paperY) <= tolerance;
+// Points of chains stored at different scales compare on paper, to rounding.
+bool SamePaperPoint(const PlanePoint& stored, double storedScale, const PlanePoint& paper) {
+    const double tolerance = 1e-9 * (1 + std::fabs(paper.x) + std::fabs(paper.y));
+    return std::fabs(stored.x / storedScale - paper.x) <= tolerance &&
+           std::fabs(stored.y / storedScale - paper.y) <= tolerance;
+}
+
+bool SameStoredPoint(const PlanePoint& a, const StoredChain& inA, const PlanePoint& b,
+                     const StoredChain& inB) {
+    return SamePaperPoint(a, inA.scale, {b.x / inB.scale, b.y / inB.scale});
+}
+
+// What a run that drew did to the chain: a new chain (the sibling tool, which replaces the
+// chain's line), an end moved to the picked point with the other end and the line kept (kz38),
+// or something else.
+std::u16string DrawnOutcome(const StoredChain& before, const StoredChain& after,
+                            const PlanePoint& pickedPaper) {
+    if (!after.present) return u"drawn";
+    if (!before.present || !SameStoredPoint(before.p3, before, after.p3, after))
+        return u"chain started";
+    const bool lowerKept = SameStoredPoint(before.p1, before, after.p1, after);
+    const bool upperKept = SameStoredPoint(before.p2, before, after.p2, after);
+    if (upperKept && !lowerKept && SamePaperPoint(after.p1, after.scale, pickedPaper))
+        return u"extended below";
+    if (lowerKept && !upperKept && SamePaperPoint(after.p2, after.scale, pickedPaper))
+        return u"extended above";
+    if (!lowerKept && !upperKept) return u"chain started";
+    return u"drawn";
+}
+
+// The answer's lines that the host takes: without #zw it reads no widths, without #zz no
+// attribute bits.
+std::vector<std::u16string> LinesReadBack(std::vector<std::u16string> lines,
+                                          const ReadBack& readBack) {
+    std::erase_if(lines, [&](const std::u16string& line) {
+        const bool width = line.starts_with(u"lw");
+        const bool bit = line.size() == 2 && line[0] == u'z' && line[1] >= u'1' && line[1] <= u'5';
+        return (width && !readBack.widths) || (bit && !readBack.attributeBits);
+    });
+    return lines;
 }
 
 // The one message the tool showed, if any, from what it wrote on its output.
@@ -112,20 +150,21 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& folder,
     return -1;
 }
 
-PickResult PickPoint(const WorkFolder& work, const std::u16string& toolDir, double x, double y,
-                     bool utf8, const ToolCommand& tool) {
+PickResult ExchangeWithTool(const WorkFolder& work, const std::u16string& toolDir,
+                            const std::string& exchange, const PlanePoint& picked,
+                            const ToolCommand& tool, const ReadBack& readBack) {
     PickResult result;
     const HostState state = work.LoadState();
     const double scale = state.CurrentScale();
     result.last.hasPoint = true;
-    result.last.paperX = x / scale;
-    result.last.paperY = y / scale;
+    result.last.paperX = picked.x / scale;
+    result.last.paperY = picked.y / scale;
 
     std::u16string folder = toolDir;
     if (!folder.empty() && folder.back() != u'/') folder += u'/';
     const std::u16string exchangePath = folder + u"JWC_TEMP.TXT";
-    const std::string written = platform::EncodeTextLines(ExchangeFileLines(state, x, y), utf8);
-    if (!platform::WriteFileReplacing(exchangePath, written)) {
+    const StoredChain before = ReadStoredChain(folder + u"kz37.dat");
+    if (!platform::WriteFileReplacing(exchangePath, exchange)) {
         result.last.outcome = u"no exchange file: the tool's folder cannot be written";
         work.SaveLastRun(result.last);
         return result;
@@ -144,32 +183,32 @@ PickResult PickPoint(const WorkFolder& work, const std::u16string& toolDir, doub
             u"no answer: the tool did not end in " + IntToText(tool.timeoutSeconds) + u" s";
     } else if (!platform::ReadFileBytes(exchangePath, answer)) {
         result.last.outcome = u"no answer: the exchange file is gone";
-    } else if (answer == written) {
+    } else if (answer == exchange) {
         result.last.outcome = RefusalOutcome(result.last.message);
     } else {
         platform::TextEncoding encoding = platform::TextEncoding::Ansi;
         std::vector<std::u16string> lines;
         platform::SplitLines(platform::DecodeText(answer, encoding), lines);
-        if (lines.size() == 1 && lines[0] == u"hq") {
+        if (!lines.empty() && lines[0] == u"hq") {
             result.last.outcome = u"nothing to draw (hq)";
         } else {
             std::vector<std::u16string> drawing = work.LoadDrawingLines(state);
-            AppendRun(drawing, state, lines);
+            AppendRun(drawing, state, LinesReadBack(std::move(lines), readBack));
             work.SaveDrawingLines(drawing);
             result.last.run = static_cast<int32_t>(ReadDrawing(drawing).runs.size()) - 1;
-            const StoredChain chain = ReadStoredChain(folder + u"kz37.dat");
-            if (chain.present &&
-                SamePaperPoint(chain.p1, chain.scale, result.last.paperX, result.last.paperY))
-                result.last.outcome = u"extended below";
-            else if (chain.present &&
-                     SamePaperPoint(chain.p2, chain.scale, result.last.paperX, result.last.paperY))
-                result.last.outcome = u"extended above";
-            else
-                result.last.outcome = u"drawn";
+            result.last.outcome = DrawnOutcome(before, ReadStoredChain(folder + u"kz37.dat"),
+                                               {result.last.paperX, result.last.paperY});
         }
     }
     work.SaveLastRun(result.last);
     return result;
+}
+
+PickResult PickPoint(const WorkFolder& work, const std::u16string& toolDir, double x, double y,
+                     bool utf8, const ToolCommand& tool) {
+    const std::string exchange =
+        platform::EncodeTextLines(ExchangeFileLines(work.LoadState(), x, y), utf8);
+    return ExchangeWithTool(work, toolDir, exchange, {x, y}, tool, ReadBack{});
 }
 
 } // namespace kzhost

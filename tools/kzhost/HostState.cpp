@@ -5,19 +5,38 @@
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kzhost {
 
 namespace {
 
-std::u16string HexDigit(int32_t n) {
-    return std::u16string(1, u"0123456789ABCDEF"[n & 15]);
+std::u16string HexDigit(int32_t value) {
+    return std::u16string(1, u"0123456789ABCDEF"[value & 15]);
 }
 
 std::u16string Reals(const std::u16string& code, const std::vector<double>& values) {
     std::u16string line = code;
-    for (double v : values) line += u" " + RealToText(v);
+    for (double value : values) line += u" " + RealToText(value);
     return line;
 }
+
+// A number right-aligned in `width` characters, as the host pads the text types' colours.
+std::u16string Padded(const std::u16string& number, size_t width) {
+    return std::u16string(width > number.size() ? width - number.size() : 0, u' ') + number;
+}
+
+// The current attributes: where the exchange reader leaves them and where the host keeps them.
+constexpr std::pair<int32_t HostState::*, int32_t TJGdata::*> kCurrentWholes[] = {
+    {&HostState::lgrp, &TJGdata::CurLGrp}, {&HostState::lay, &TJGdata::CurLay},
+    {&HostState::col, &TJGdata::CurCol},   {&HostState::ltp, &TJGdata::CurLtp},
+    {&HostState::wid, &TJGdata::CurWid},   {&HostState::mjs, &TJGdata::CurMjs},
+    {&HostState::freeC, &TJGdata::CurMjsC}};
+constexpr std::pair<double HostState::*, double TJGdata::*> kCurrentReals[] = {
+    {&HostState::freeW, &TJGdata::CurMjsW},
+    {&HostState::freeH, &TJGdata::CurMjsH},
+    {&HostState::freeD, &TJGdata::CurMjsD}};
 
 // Layer states as the host numbers them here: 3 the layer (group) being written to, 2 editable.
 constexpr int32_t kStateCurrent = 3;
@@ -28,13 +47,13 @@ constexpr int32_t kStateEditable = 2;
 HostState::HostState() {
     scales.fill(100.0);
     scales[1] = 50.0;
-    const double widths[10] = {2, 2.5, 3, 4, 5, 6, 7, 8, 9, 10};
+    const double sizes[10] = {2, 2.5, 3, 4, 5, 6, 7, 8, 9, 10};
     const double spacings[10] = {0, 0, 0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1};
-    for (size_t k = 1; k <= 10; ++k) {
-        textTypes[k].mw = widths[k - 1];
-        textTypes[k].mh = widths[k - 1];
-        textTypes[k].md = spacings[k - 1];
-        textTypes[k].col = k <= 2 ? 1 : 2;
+    for (size_t type = 1; type <= 10; ++type) {
+        textTypes[type].mw = sizes[type - 1];
+        textTypes[type].mh = sizes[type - 1];
+        textTypes[type].md = spacings[type - 1];
+        textTypes[type].col = type <= 2 ? 1 : 2;
     }
     groupNames[0] = u"平面図";
     groupNames[1] = u"詳細図";
@@ -43,44 +62,45 @@ HostState::HostState() {
     layerNames[16 + 1] = u"寸法";
 }
 
+std::vector<std::u16string> TextTypeLines(const HostState& state, size_t colourWidth) {
+    std::vector<double> widths, heights, spacings;
+    std::u16string colours = u"hcc";
+    for (size_t type = 1; type <= 10; ++type) {
+        widths.push_back(state.textTypes[type].mw);
+        heights.push_back(state.textTypes[type].mh);
+        spacings.push_back(state.textTypes[type].md);
+        colours += u" " + Padded(IntToText(state.textTypes[type].col), colourWidth);
+    }
+    return {Reals(u"hcw", widths), Reals(u"hch", heights), Reals(u"hcd", spacings), colours};
+}
+
 std::vector<std::u16string> HostHeaderLines(const HostState& state) {
     std::vector<std::u16string> lines;
     lines.push_back(u"hk " + RealToText(state.axisAngle));
     lines.push_back(Reals(u"hs", std::vector<double>(state.scales.begin(), state.scales.end())));
     lines.push_back(Reals(u"hzs", {state.sheetWidth, state.sheetHeight}));
-    std::vector<double> w, h, d, c;
-    for (size_t k = 1; k <= 10; ++k) {
-        w.push_back(state.textTypes[k].mw);
-        h.push_back(state.textTypes[k].mh);
-        d.push_back(state.textTypes[k].md);
-    }
-    lines.push_back(Reals(u"hcw", w));
-    lines.push_back(Reals(u"hch", h));
-    lines.push_back(Reals(u"hcd", d));
-    std::u16string colours = u"hcc";
-    for (size_t k = 1; k <= 10; ++k) colours += u" " + IntToText(state.textTypes[k].col);
-    lines.push_back(colours);
+    for (const auto& line : TextTypeLines(state, 1)) lines.push_back(line);
 
     // The first "lg" and "ly" lines name the current group and layer, so the current group comes
     // first and, within it, the current layer.
-    auto group = [&](int32_t g) {
-        const bool currentGroup = g == state.lgrp;
-        lines.push_back(u"lg" + HexDigit(g) + u" " +
+    auto listGroup = [&](int32_t group) {
+        const bool currentGroup = group == state.lgrp;
+        lines.push_back(u"lg" + HexDigit(group) + u" " +
                         IntToText(currentGroup ? kStateCurrent : kStateEditable));
-        lines.push_back(u"lgn" + state.groupNames[static_cast<size_t>(g)]);
-        auto layer = [&](int32_t l) {
-            const bool current = currentGroup && l == state.lay;
-            lines.push_back(u"ly" + HexDigit(l) + u" " +
+        lines.push_back(u"lgn" + state.groupNames[static_cast<size_t>(group)]);
+        auto listLayer = [&](int32_t layer) {
+            const bool current = currentGroup && layer == state.lay;
+            lines.push_back(u"ly" + HexDigit(layer) + u" " +
                             IntToText(current ? kStateCurrent : kStateEditable));
-            lines.push_back(u"lyn" + state.layerNames[static_cast<size_t>(g * 16 + l)]);
+            lines.push_back(u"lyn" + state.layerNames[static_cast<size_t>(group * 16 + layer)]);
         };
-        if (currentGroup) layer(state.lay);
-        for (int32_t l = 0; l < 16; ++l)
-            if (!currentGroup || l != state.lay) layer(l);
+        if (currentGroup) listLayer(state.lay);
+        for (int32_t layer = 0; layer < 16; ++layer)
+            if (!currentGroup || layer != state.lay) listLayer(layer);
     };
-    group(state.lgrp);
-    for (int32_t g = 0; g < 16; ++g)
-        if (g != state.lgrp) group(g);
+    listGroup(state.lgrp);
+    for (int32_t group = 0; group < 16; ++group)
+        if (group != state.lgrp) listGroup(group);
 
     for (const auto& line : AttributesInForceLines(state)) {
         // The header leaves out the group and layer (listed above) and the "cc" value, which
@@ -127,18 +147,10 @@ HostState HostStateFromLines(const std::vector<std::u16string>& lines) {
     state.sheetWidth = jg.ZumenXsize;
     state.sheetHeight = jg.ZumenYsize;
     state.textTypes = jg.Mojisyu;
-    for (size_t g = 0; g < 16; ++g) state.groupNames[g] = jg.LGrpName[g];
-    for (size_t l = 0; l < 256; ++l) state.layerNames[l] = jg.LayName[l];
-    state.lgrp = jg.CurLGrp;
-    state.lay = jg.CurLay;
-    state.col = jg.CurCol;
-    state.ltp = jg.CurLtp;
-    state.wid = jg.CurWid;
-    state.mjs = jg.CurMjs;
-    state.freeW = jg.CurMjsW;
-    state.freeH = jg.CurMjsH;
-    state.freeD = jg.CurMjsD;
-    state.freeC = jg.CurMjsC;
+    std::copy_n(jg.LGrpName.begin(), state.groupNames.size(), state.groupNames.begin());
+    std::copy_n(jg.LayName.begin(), state.layerNames.size(), state.layerNames.begin());
+    for (const auto& [kept, read] : kCurrentWholes) state.*kept = jg.*read;
+    for (const auto& [kept, read] : kCurrentReals) state.*kept = jg.*read;
     if (!jg.CurFont.empty()) state.font = jg.CurFont;
     return state;
 }

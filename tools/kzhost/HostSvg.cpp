@@ -27,50 +27,50 @@ constexpr double kHaloPx = 9;
 const char* const kHaloColour = "#ffb000";
 const char* const kTextFallback = "'IPAGothic', 'IPAPGothic', sans-serif";
 
-std::string Num(double v) {
-    if (!std::isfinite(v)) v = 0;
-    if (std::fabs(v) < 1e-9) v = 0;
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
-    return std::string(buf, r.ptr);
+std::string Num(double value) {
+    if (!std::isfinite(value)) value = 0;
+    if (std::fabs(value) < 1e-9) value = 0;
+    char digits[64];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 10);
+    return std::string(digits, written.ptr);
 }
 
 std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
+    std::string escaped;
+    for (char character : text) {
+        switch (character) {
         case '&':
-            out += "&amp;";
+            escaped += "&amp;";
             break;
         case '<':
-            out += "&lt;";
+            escaped += "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            escaped += "&gt;";
             break;
         case '"':
-            out += "&quot;";
+            escaped += "&quot;";
             break;
         case '\'':
-            out += "&apos;";
+            escaped += "&apos;";
             break;
         default:
-            out += c;
+            escaped += character;
         }
     }
-    return out;
+    return escaped;
 }
 
+// A colour packed as the host packs it (red in the low byte) as an SVG colour.
 std::string ColourOf(int32_t packed) {
-    char buf[8];
     const char* hex = "0123456789abcdef";
-    const int32_t parts[3] = {packed & 255, (packed >> 8) & 255, (packed >> 16) & 255};
-    buf[0] = '#';
-    for (int i = 0; i < 3; ++i) {
-        buf[1 + 2 * i] = hex[parts[i] >> 4];
-        buf[2 + 2 * i] = hex[parts[i] & 15];
+    std::string colour = "#";
+    for (const int32_t part : {packed & 255, (packed >> 8) & 255, (packed >> 16) & 255}) {
+        colour += hex[part >> 4];
+        colour += hex[part & 15];
     }
-    return std::string(buf, 7);
+    return colour;
 }
 
 std::string HostColour(int32_t col) {
@@ -105,6 +105,12 @@ double Rad(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
+// A point turned by `angle` degrees about the origin.
+PlanePoint Turned(double x, double y, double angle) {
+    const double cosine = std::cos(Rad(angle)), sine = std::sin(Rad(angle));
+    return {x * cosine - y * sine, x * sine + y * cosine};
+}
+
 struct Style {
     std::string colour = "#000000";
     double widthPx = kStrokePx;
@@ -124,69 +130,73 @@ struct Box {
         maxY = std::max(maxY, y);
     }
     bool Empty() const { return minX > maxX; }
+    double Width() const { return std::max(maxX - minX, 1e-6); }
+    double Height() const { return std::max(maxY - minY, 1e-6); }
 };
 
 // Draws in the reference units of the current layer group's scale. The whole drawing group is
-// flipped (y up), so strokes and dashes given in pixels are divided by the zoom k.
+// flipped (y up), so strokes and dashes given in pixels are divided by the zoom.
 class Painter {
   public:
     std::string out;
-    double k = 1.0;    // pixels per reference unit; 0 while only measuring
+    double zoom = 1.0; // pixels per reference unit
     Box box;           // what has been painted, in reference units
     bool halo = false; // painting the highlight behind the last run's entities
 
-    std::string StrokeAttrs(const Style& s) const {
-        std::string a;
-        const double px = halo ? kHaloPx : s.widthPx;
-        const std::string colour = halo ? kHaloColour : s.colour;
-        a += " stroke=\"" + colour + "\" stroke-width=\"" + Num(px / k) + "\"";
-        a += " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
-        if (!halo && !s.dashPx.empty()) {
-            a += " stroke-dasharray=\"";
-            for (size_t i = 0; i < s.dashPx.size(); ++i) a += (i ? " " : "") + Num(s.dashPx[i] / k);
-            a += "\"";
+    std::string StrokeAttrs(const Style& style) const {
+        const double px = halo ? kHaloPx : style.widthPx;
+        const std::string colour = halo ? kHaloColour : style.colour;
+        std::string attrs = " stroke=\"" + colour + "\" stroke-width=\"" + Num(px / zoom) + "\"";
+        attrs += " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+        if (!halo && !style.dashPx.empty()) {
+            attrs += " stroke-dasharray=\"";
+            for (size_t i = 0; i < style.dashPx.size(); ++i)
+                attrs += (i ? " " : "") + Num(style.dashPx[i] / zoom);
+            attrs += "\"";
         }
-        a += s.filled ? " fill=\"" + colour + "\"" : std::string(" fill=\"none\"");
-        if (halo) a += " stroke-opacity=\"0.55\" fill-opacity=\"0.55\"";
-        a += " class=\"" + (halo ? std::string("halo") : s.cls) + "\"";
-        return a;
+        attrs += style.filled ? " fill=\"" + colour + "\"" : std::string(" fill=\"none\"");
+        if (halo) attrs += " stroke-opacity=\"0.55\" fill-opacity=\"0.55\"";
+        attrs += " class=\"" + (halo ? std::string("halo") : style.cls) + "\"";
+        return attrs;
     }
 
-    void Line(double x1, double y1, double x2, double y2, const Style& s) {
+    void Line(double x1, double y1, double x2, double y2, const Style& style) {
         box.Add(x1, y1);
         box.Add(x2, y2);
         out += "<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" +
-               Num(y2) + "\"" + StrokeAttrs(s) + "/>\n";
+               Num(y2) + "\"" + StrokeAttrs(style) + "/>\n";
     }
 
-    void Poly(const std::vector<std::pair<double, double>>& pts, bool closed, const Style& s) {
+    void Poly(const std::vector<PlanePoint>& corners, bool closed, const Style& style) {
         std::string points;
-        for (const auto& [x, y] : pts) {
+        for (const auto& [x, y] : corners) {
             box.Add(x, y);
             points += (points.empty() ? "" : " ") + Num(x) + "," + Num(y);
         }
         out += std::string(closed ? "<polygon" : "<polyline") + " points=\"" + points + "\"" +
-               StrokeAttrs(s) + "/>\n";
+               StrokeAttrs(style) + "/>\n";
     }
 
-    void Circle(double cx, double cy, double r, const Style& s) {
-        box.Add(cx - r, cy - r);
-        box.Add(cx + r, cy + r);
-        out += "<circle cx=\"" + Num(cx) + "\" cy=\"" + Num(cy) + "\" r=\"" + Num(r) + "\"" +
-               StrokeAttrs(s) + "/>\n";
+    void Circle(double cx, double cy, double radius, const Style& style) {
+        box.Add(cx - radius, cy - radius);
+        box.Add(cx + radius, cy + radius);
+        out += "<circle cx=\"" + Num(cx) + "\" cy=\"" + Num(cy) + "\" r=\"" + Num(radius) + "\"" +
+               StrokeAttrs(style) + "/>\n";
     }
 
     // A text whose start point is its lower left corner, turned by `angle`, `width` long.
     void Text(double x, double y, double angle, double height, double width,
               const std::string& text, const std::string& font, const std::string& colour,
               const std::string& cls) {
-        const double c = std::cos(Rad(angle)), s = std::sin(Rad(angle));
-        for (auto [lx, ly] : {std::pair{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}})
-            box.Add(x + lx * c - ly * s, y + lx * s + ly * c);
+        for (auto [along, up] :
+             {PlanePoint{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}}) {
+            const auto [dx, dy] = Turned(along, up, angle);
+            box.Add(x + dx, y + dy);
+        }
         const std::string place =
             "translate(" + Num(x) + " " + Num(y) + ") rotate(" + Num(angle) + ")";
         if (halo) {
-            const double pad = 3 / k;
+            const double pad = 3 / zoom;
             out += "<rect class=\"halo\" transform=\"" + place + "\" x=\"" + Num(-pad) + "\" y=\"" +
                    Num(-pad) + "\" width=\"" + Num(width + 2 * pad) + "\" height=\"" +
                    Num(height + 2 * pad) + "\" fill=\"" + kHaloColour +
@@ -206,264 +216,315 @@ struct Frame {
     const HostState& state;
     double reference; // the current layer group's scale: the unit of the picture
     double Factor(int32_t lgrp) const {
-        const double s = state.scales[static_cast<size_t>(std::clamp(lgrp, 0, 15))];
-        return s > 0 ? reference / s : 1.0;
+        const double scale = state.scales[static_cast<size_t>(std::clamp(lgrp, 0, 15))];
+        return scale > 0 ? reference / scale : 1.0;
     }
 };
 
 Style LineStyle(const TJwwEntAttr& att, const std::string& cls) {
-    Style s;
-    s.colour = HostColour(att.Col);
-    s.dashPx = DashPattern(att.Ltp);
-    s.widthPx = kStrokePx + 0.4 * std::clamp(att.Wid, 0, 10);
-    s.cls = cls;
-    return s;
+    Style style;
+    style.colour = HostColour(att.Col);
+    style.dashPx = DashPattern(att.Ltp);
+    style.widthPx = kStrokePx + 0.4 * std::clamp(att.Wid, 0, 10);
+    style.cls = cls;
+    return style;
 }
 
-std::string FontFamily(const std::u16string& fo) {
+// The host writes a font name in angle brackets; SVG wants it bare, before the fallbacks.
+std::string FontFamily(const std::u16string& font) {
     std::u16string name;
-    for (char16_t c : fo)
-        if (c != u'<' && c != u'>') name += c;
+    for (char16_t character : font)
+        if (character != u'<' && character != u'>') name += character;
     std::string family;
     if (!StripBlanks(name).empty()) family = "'" + Utf8(name) + "', ";
     return family + kTextFallback;
 }
 
-void PaintText(Painter& p, const TJwwEntText& t, double f, double reference,
+void PaintText(Painter& painter, const TJwwEntText& text, double factor, double reference,
                const std::string& cls) {
-    const double angle = PointAngleDeg(t.x2, t.y2);
-    const double width = TextDrawWidth(t.st, t.mw, t.md) * reference;
-    p.Text(t.x1 * f, t.y1 * f, angle, t.mh * reference, width, Utf8(t.st), FontFamily(t.fo),
-           HostColour(t.att.Col), cls);
+    const double angle = PointAngleDeg(text.x2, text.y2);
+    const double width = TextDrawWidth(text.st, text.mw, text.md) * reference;
+    painter.Text(text.x1 * factor, text.y1 * factor, angle, text.mh * reference, width,
+                 Utf8(text.st), FontFamily(text.fo), HostColour(text.att.Col), cls);
 }
 
 // Half the width of the triangle and chevron markers, which are 7.5 mm long.
 constexpr double kArrowHalfWidth = 1.5;
+// Half the length of the slash and tilde markers, which cross the line at 45 degrees.
+const double kSlashHalfLength = std::sqrt(2.0) * 1.25;
 
 // Marker shapes in paper millimetres, the point at the origin and the direction along +x.
-void PaintMark(Painter& p, const TJwwEntMark& m, double f, double reference,
+void PaintMark(Painter& painter, const TJwwEntMark& mark, double factor, double reference,
                const std::string& cls) {
-    const double size = (std::fabs(m.bai) > 1e-10 ? std::fabs(m.bai) : 1.0) * reference;
-    const double px = m.px * f, py = m.py * f;
-    auto at = [&](double angle, double lx, double ly) {
-        const double c = std::cos(Rad(angle)), s = std::sin(Rad(angle));
-        return std::pair{px + size * (lx * c - ly * s), py + size * (lx * s + ly * c)};
+    const double size = (std::fabs(mark.bai) > 1e-10 ? std::fabs(mark.bai) : 1.0) * reference;
+    const double px = mark.px * factor, py = mark.py * factor;
+    auto at = [&](double angle, double along, double across) {
+        const auto [dx, dy] = Turned(along, across, angle);
+        return PlanePoint{px + size * dx, py + size * dy};
     };
-    Style s;
-    s.colour = HostColour(m.att.Col);
-    s.cls = cls + " mark mark-" + std::to_string(m.cod);
-    const double a = m.ang;
-    switch (m.cod) {
+    auto stroke = [&](double angle, double halfLength, const Style& style) {
+        const auto [x1, y1] = at(angle, -halfLength, 0);
+        const auto [x2, y2] = at(angle, halfLength, 0);
+        painter.Line(x1, y1, x2, y2, style);
+    };
+    Style style;
+    style.colour = HostColour(mark.att.Col);
+    style.cls = cls + " mark mark-" + std::to_string(mark.cod);
+    const double angle = mark.ang;
+    switch (mark.cod) {
     case 1:
     case 6:
     case 11:
-        s.filled = m.cod == 6;
-        p.Poly({at(a, 0, 0), at(a, -7.5, kArrowHalfWidth), at(a, -7.5, -kArrowHalfWidth)}, true, s);
+        style.filled = mark.cod == 6;
+        painter.Poly(
+            {at(angle, 0, 0), at(angle, -7.5, kArrowHalfWidth), at(angle, -7.5, -kArrowHalfWidth)},
+            true, style);
         break;
     case 2:
     case 5:
-        s.filled = m.cod == 5;
-        p.Poly({at(a, -1.25, -1.25), at(a, 1.25, -1.25), at(a, 1.25, 1.25), at(a, -1.25, 1.25)},
-               true, s);
+        style.filled = mark.cod == 5;
+        painter.Poly({at(angle, -1.25, -1.25), at(angle, 1.25, -1.25), at(angle, 1.25, 1.25),
+                      at(angle, -1.25, 1.25)},
+                     true, style);
         break;
     case 3:
     case 4:
     case 7:
-        s.filled = m.cod == 7;
-        p.Circle(px, py, 1.25 * size, s);
+        style.filled = mark.cod == 7;
+        painter.Circle(px, py, 1.25 * size, style);
         break;
     case 8: {
         // A tilde across the line at 45 degrees.
-        std::vector<std::pair<double, double>> pts;
-        const double half = std::sqrt(2.0) * 1.25;
+        std::vector<PlanePoint> wave;
         for (int i = 0; i <= 24; ++i) {
-            const double lx = -half + 2 * half * i / 24.0;
-            pts.push_back(at(a + 45, lx, 0.55 * std::sin(std::numbers::pi * lx / half)));
+            const double along = -kSlashHalfLength + 2 * kSlashHalfLength * i / 24.0;
+            wave.push_back(at(angle + 45, along,
+                              0.55 * std::sin(std::numbers::pi * along / kSlashHalfLength)));
         }
-        p.Poly(pts, false, s);
+        painter.Poly(wave, false, style);
         break;
     }
     case 9:
-        p.Poly({at(a, -7.5, kArrowHalfWidth), at(a, 0, 0), at(a, -7.5, -kArrowHalfWidth)}, false,
-               s);
+        painter.Poly(
+            {at(angle, -7.5, kArrowHalfWidth), at(angle, 0, 0), at(angle, -7.5, -kArrowHalfWidth)},
+            false, style);
         break;
-    case 10: {
-        const double half = std::sqrt(2.0) * 1.25;
-        const auto [x1, y1] = at(a + 45, -half, 0);
-        const auto [x2, y2] = at(a + 45, half, 0);
-        p.Line(x1, y1, x2, y2, s);
+    case 10:
+        stroke(angle + 45, kSlashHalfLength, style);
         break;
-    }
-    default: {
-        const auto [x1, y1] = at(a + 45, -1, 0);
-        const auto [x2, y2] = at(a + 45, 1, 0);
-        const auto [x3, y3] = at(a - 45, -1, 0);
-        const auto [x4, y4] = at(a - 45, 1, 0);
-        p.Line(x1, y1, x2, y2, s);
-        p.Line(x3, y3, x4, y4, s);
-    }
+    default:
+        // A cross.
+        stroke(angle + 45, 1, style);
+        stroke(angle - 45, 1, style);
     }
 }
 
 // Points of an elliptic arc: centre, radius, flatness (minor over major), tilt, from start to
-// start + sweep degrees.
-std::vector<std::pair<double, double>> ArcPoints(double cx, double cy, double r, double flat,
-                                                 double tilt, double start, double sweep,
-                                                 double f) {
-    std::vector<std::pair<double, double>> pts;
+// start + sweep degrees, multiplied by `factor`.
+std::vector<PlanePoint> ArcPoints(double cx, double cy, double radius, double flat, double tilt,
+                                  double start, double sweep, double factor) {
+    std::vector<PlanePoint> points;
     if (std::fabs(flat) < 1e-10) flat = 1.0;
     const int steps = std::max(8, static_cast<int>(std::fabs(sweep) / 5));
-    const double c = std::cos(Rad(tilt)), s = std::sin(Rad(tilt));
     for (int i = 0; i <= steps; ++i) {
-        const double t = Rad(start + sweep * i / steps);
-        const double lx = r * std::cos(t), ly = r * flat * std::sin(t);
-        pts.emplace_back((cx + lx * c - ly * s) * f, (cy + lx * s + ly * c) * f);
+        const double turn = Rad(start + sweep * i / steps);
+        const auto [dx, dy] = Turned(radius * std::cos(turn), radius * flat * std::sin(turn), tilt);
+        points.push_back({(cx + dx) * factor, (cy + dy) * factor});
     }
-    return pts;
+    return points;
 }
 
 std::string SolidColour(const TJwwEntAttr& att, int32_t colour) {
     return att.Col == 10 ? ColourOf(colour) : HostColour(att.Col);
 }
 
-void PaintRun(Painter& p, const TJGdata& jg, const Frame& frame, bool isNew) {
-    const std::string tag = isNew ? " new" : "";
+// What the painter of each entity kind needs: the painter, the frame that turns an entity's
+// layer group into the picture's unit, and the class suffix that marks the last run.
+struct RunPaint {
+    Painter& painter;
+    const Frame& frame;
+    std::string tag;
+
+    std::string Class(const std::string& kind) const { return kind + tag; }
+};
+
+Style SolidStyle(const RunPaint& run, const TJwwEntAttr& att, int32_t colour) {
+    Style style;
+    style.cls = run.Class("solid");
+    style.filled = true;
+    style.colour = SolidColour(att, colour);
+    return style;
+}
+
+void PaintLine(const RunPaint& run, const TJwwEntLine& line) {
+    const double factor = run.frame.Factor(line.att.LGrp);
+    run.painter.Line(line.x1 * factor, line.y1 * factor, line.x2 * factor, line.y2 * factor,
+                     LineStyle(line.att, run.Class("line")));
+}
+
+void PaintCircle(const RunPaint& run, const TJwwEntCircle& circle) {
+    const double factor = run.frame.Factor(circle.att.LGrp);
+    run.painter.Circle(circle.cx * factor, circle.cy * factor, circle.cr * factor,
+                       LineStyle(circle.att, run.Class("circle")));
+}
+
+void PaintArc(const RunPaint& run, const TJwwEntArc& arc) {
+    double sweep = arc.ea - arc.sa;
+    if (sweep <= 0) sweep += 360;
+    run.painter.Poly(ArcPoints(arc.cx, arc.cy, arc.cr, arc.he, arc.ka, arc.sa, sweep,
+                               run.frame.Factor(arc.att.LGrp)),
+                     false, LineStyle(arc.att, run.Class("arc")));
+}
+
+// A point is a dot of a fixed size on the screen, whatever the zoom.
+void PaintPoint(const RunPaint& run, const TJwwEntPnt& point) {
+    const double factor = run.frame.Factor(point.att.LGrp);
+    Style style = LineStyle(point.att, run.Class("point"));
+    style.filled = true;
+    run.painter.Circle(point.px * factor, point.py * factor, 2.5 / run.painter.zoom, style);
+}
+
+// A dimension entity shows its line and its value; its ends are drawn by the host's own rules,
+// which the picture leaves out.
+void PaintDim(const RunPaint& run, const TJwwEntDim& dim) {
+    const TJwwEntLine& line = dim.lin;
+    const double lineFactor = run.frame.Factor(line.att.LGrp);
+    run.painter.Line(line.x1 * lineFactor, line.y1 * lineFactor, line.x2 * lineFactor,
+                     line.y2 * lineFactor, LineStyle(line.att, run.Class("dim line")));
+    const double factor = run.frame.Factor(dim.txt.att.LGrp);
+    PaintText(run.painter, dim.txt, factor, run.frame.reference, run.Class("dim text"));
+}
+
+// A block is shown by a square of a fixed size on the screen at its insertion point.
+void PaintBlock(const RunPaint& run, const TJwwEntBlk& block) {
+    const double factor = run.frame.Factor(block.att.LGrp);
+    const double half = 4 / run.painter.zoom;
+    const double x = block.px * factor, y = block.py * factor;
+    run.painter.Poly(
+        {{x - half, y - half}, {x + half, y - half}, {x + half, y + half}, {x - half, y + half}},
+        true, LineStyle(block.att, run.Class("block")));
+}
+
+// A solid of two points is a thick stroke between them.
+void PaintSolidStroke(const RunPaint& run, const TJwwEntSld2& solid) {
+    const double factor = run.frame.Factor(solid.att.LGrp);
+    Style style = SolidStyle(run, solid.att, solid.Color);
+    style.filled = false;
+    style.widthPx = 4;
+    run.painter.Line(solid.x1 * factor, solid.y1 * factor, solid.x2 * factor, solid.y2 * factor,
+                     style);
+}
+
+void PaintSolidPlanePoints(const RunPaint& run, const TJwwEntAttr& att, int32_t colour,
+                           std::vector<PlanePoint> corners) {
+    const double factor = run.frame.Factor(att.LGrp);
+    for (auto& [x, y] : corners) x *= factor, y *= factor;
+    run.painter.Poly(corners, true, SolidStyle(run, att, colour));
+}
+
+// A circular solid of kinds 12 and 13: the arc closed through its centre.
+void PaintSolidSector(const RunPaint& run, const TJwwEntSldC& solid) {
+    const double factor = run.frame.Factor(solid.att.LGrp);
+    auto outline =
+        ArcPoints(solid.cx, solid.cy, solid.cr, solid.he, solid.ka, solid.sa, solid.da, factor);
+    outline.push_back({solid.cx * factor, solid.cy * factor});
+    run.painter.Poly(outline, true, SolidStyle(run, solid.att, solid.Color));
+}
+
+// A circular solid of kinds 14 and 15: the band between its outer and its inner arc.
+void PaintSolidBand(const RunPaint& run, const TJwwEntSldD& solid) {
+    const double factor = run.frame.Factor(solid.att.LGrp);
+    auto outline =
+        ArcPoints(solid.cx, solid.cy, solid.cr, solid.he, solid.ka, solid.sa, solid.da, factor);
+    const auto inner =
+        ArcPoints(solid.cx, solid.cy, solid.ri, solid.he, solid.ka, solid.sa, solid.da, factor);
+    outline.insert(outline.end(), inner.rbegin(), inner.rend());
+    run.painter.Poly(outline, true, SolidStyle(run, solid.att, solid.Color));
+}
+
+// Every entity of one run in file order, each by the painter of its kind.
+void PaintRun(Painter& painter, const TJGdata& jg, const Frame& frame, bool isNew) {
+    const RunPaint run{painter, frame, isNew ? " new" : ""};
     for (int32_t i = 0; i < jg.EntN; ++i) {
-        const TJwwEntNo& e = jg.EntNo[static_cast<size_t>(i)];
-        const size_t n = static_cast<size_t>(e.no);
-        switch (e.yn) {
-        case 1: {
-            const auto& l = jg.EntLine[n];
-            const double f = frame.Factor(l.att.LGrp);
-            p.Line(l.x1 * f, l.y1 * f, l.x2 * f, l.y2 * f, LineStyle(l.att, "line" + tag));
+        const TJwwEntNo& entry = jg.EntNo[static_cast<size_t>(i)];
+        const size_t at = static_cast<size_t>(entry.no);
+        switch (entry.yn) {
+        case 1:
+            PaintLine(run, jg.EntLine[at]);
             break;
-        }
-        case 2: {
-            const auto& c = jg.EntCirc[n];
-            const double f = frame.Factor(c.att.LGrp);
-            p.Circle(c.cx * f, c.cy * f, c.cr * f, LineStyle(c.att, "circle" + tag));
+        case 2:
+            PaintCircle(run, jg.EntCirc[at]);
             break;
-        }
-        case 3: {
-            const auto& a = jg.EntArc[n];
-            double sweep = a.ea - a.sa;
-            if (sweep <= 0) sweep += 360;
-            p.Poly(ArcPoints(a.cx, a.cy, a.cr, a.he, a.ka, a.sa, sweep, frame.Factor(a.att.LGrp)),
-                   false, LineStyle(a.att, "arc" + tag));
+        case 3:
+            PaintArc(run, jg.EntArc[at]);
             break;
-        }
         case 4: {
-            const auto& t = jg.EntText[n];
-            PaintText(p, t, frame.Factor(t.att.LGrp), frame.reference, "text" + tag);
+            const TJwwEntText& text = jg.EntText[at];
+            PaintText(painter, text, frame.Factor(text.att.LGrp), frame.reference,
+                      run.Class("text"));
             break;
         }
-        case 5: {
-            const auto& pt = jg.EntPnt[n];
-            const double f = frame.Factor(pt.att.LGrp);
-            Style s = LineStyle(pt.att, "point" + tag);
-            s.filled = true;
-            p.Circle(pt.px * f, pt.py * f, 2.5 / p.k, s);
+        case 5:
+            PaintPoint(run, jg.EntPnt[at]);
             break;
-        }
         case 6: {
-            const auto& m = jg.EntMark[n];
-            PaintMark(p, m, frame.Factor(m.att.LGrp), frame.reference, "marker" + tag);
+            const TJwwEntMark& mark = jg.EntMark[at];
+            PaintMark(painter, mark, frame.Factor(mark.att.LGrp), frame.reference,
+                      run.Class("marker"));
             break;
         }
-        case 7: {
-            const auto& d = jg.EntDim[n];
-            const double f = frame.Factor(d.lin.att.LGrp);
-            p.Line(d.lin.x1 * f, d.lin.y1 * f, d.lin.x2 * f, d.lin.y2 * f,
-                   LineStyle(d.lin.att, "dim line" + tag));
-            PaintText(p, d.txt, frame.Factor(d.txt.att.LGrp), frame.reference, "dim text" + tag);
+        case 7:
+            PaintDim(run, jg.EntDim[at]);
             break;
-        }
-        case 8: {
-            const auto& b = jg.EntBlk[n];
-            const double f = frame.Factor(b.att.LGrp);
-            Style s = LineStyle(b.att, "block" + tag);
-            const double h = 4 / p.k;
-            p.Poly({{b.px * f - h, b.py * f - h},
-                    {b.px * f + h, b.py * f - h},
-                    {b.px * f + h, b.py * f + h},
-                    {b.px * f - h, b.py * f + h}},
-                   true, s);
+        case 8:
+            PaintBlock(run, jg.EntBlk[at]);
             break;
-        }
         case 9:
-        case 10:
+            PaintSolidStroke(run, jg.EntSld2[at]);
+            break;
+        case 10: {
+            const TJwwEntSld3& solid = jg.EntSld3[at];
+            PaintSolidPlanePoints(
+                run, solid.att, solid.Color,
+                {{solid.x1, solid.y1}, {solid.x2, solid.y2}, {solid.x3, solid.y3}});
+            break;
+        }
         case 11: {
-            std::vector<std::pair<double, double>> pts;
-            Style s;
-            s.cls = "solid" + tag;
-            s.filled = true;
-            if (e.yn == 9) {
-                const auto& q = jg.EntSld2[n];
-                const double f = frame.Factor(q.att.LGrp);
-                s.colour = SolidColour(q.att, q.Color);
-                s.filled = false;
-                s.widthPx = 4;
-                p.Line(q.x1 * f, q.y1 * f, q.x2 * f, q.y2 * f, s);
-                break;
-            }
-            if (e.yn == 10) {
-                const auto& q = jg.EntSld3[n];
-                const double f = frame.Factor(q.att.LGrp);
-                s.colour = SolidColour(q.att, q.Color);
-                pts = {{q.x1 * f, q.y1 * f}, {q.x2 * f, q.y2 * f}, {q.x3 * f, q.y3 * f}};
-            } else {
-                const auto& q = jg.EntSld4[n];
-                const double f = frame.Factor(q.att.LGrp);
-                s.colour = SolidColour(q.att, q.Color);
-                pts = {{q.x1 * f, q.y1 * f},
-                       {q.x2 * f, q.y2 * f},
-                       {q.x3 * f, q.y3 * f},
-                       {q.x4 * f, q.y4 * f}};
-            }
-            p.Poly(pts, true, s);
+            const TJwwEntSld4& solid = jg.EntSld4[at];
+            PaintSolidPlanePoints(run, solid.att, solid.Color,
+                                  {{solid.x1, solid.y1},
+                                   {solid.x2, solid.y2},
+                                   {solid.x3, solid.y3},
+                                   {solid.x4, solid.y4}});
             break;
         }
         case 12:
-        case 13: {
-            const auto& q = e.yn == 12 ? jg.EntSldC[n] : jg.EntSldE[n];
-            const double f = frame.Factor(q.att.LGrp);
-            Style s;
-            s.cls = "solid" + tag;
-            s.filled = true;
-            s.colour = SolidColour(q.att, q.Color);
-            auto pts = ArcPoints(q.cx, q.cy, q.cr, q.he, q.ka, q.sa, q.da, f);
-            pts.emplace_back(q.cx * f, q.cy * f);
-            p.Poly(pts, true, s);
+            PaintSolidSector(run, jg.EntSldC[at]);
             break;
-        }
+        case 13:
+            PaintSolidSector(run, jg.EntSldE[at]);
+            break;
         case 14:
-        case 15: {
-            const auto& q = e.yn == 14 ? jg.EntSldO[n] : jg.EntSldG[n];
-            const double f = frame.Factor(q.att.LGrp);
-            Style s;
-            s.cls = "solid" + tag;
-            s.filled = true;
-            s.colour = SolidColour(q.att, q.Color);
-            auto pts = ArcPoints(q.cx, q.cy, q.cr, q.he, q.ka, q.sa, q.da, f);
-            auto inner = ArcPoints(q.cx, q.cy, q.ri, q.he, q.ka, q.sa, q.da, f);
-            pts.insert(pts.end(), inner.rbegin(), inner.rend());
-            p.Poly(pts, true, s);
+            PaintSolidBand(run, jg.EntSldO[at]);
             break;
-        }
+        case 15:
+            PaintSolidBand(run, jg.EntSldG[at]);
+            break;
         default:
             break;
         }
     }
 }
 
-void PaintDrawing(Painter& p, const HostDrawing& drawing, const Frame& frame, int32_t lastRun) {
+void PaintDrawing(Painter& painter, const HostDrawing& drawing, const Frame& frame,
+                  int32_t lastRun) {
     if (lastRun >= 0 && lastRun < static_cast<int32_t>(drawing.runs.size())) {
-        p.halo = true;
-        PaintRun(p, *drawing.runs[static_cast<size_t>(lastRun)], frame, true);
-        p.halo = false;
+        painter.halo = true;
+        PaintRun(painter, *drawing.runs[static_cast<size_t>(lastRun)], frame, true);
+        painter.halo = false;
     }
-    for (size_t r = 0; r < drawing.runs.size(); ++r)
-        PaintRun(p, *drawing.runs[r], frame, static_cast<int32_t>(r) == lastRun);
+    for (size_t run = 0; run < drawing.runs.size(); ++run)
+        PaintRun(painter, *drawing.runs[run], frame, static_cast<int32_t>(run) == lastRun);
 }
 
 const char* OutcomeColour(const std::u16string& outcome) {
@@ -474,57 +535,59 @@ const char* OutcomeColour(const std::u16string& outcome) {
     return "#c62828";
 }
 
-} // namespace
+// Where the drawing lands on the canvas: the zoom and the canvas point of the origin.
+struct Placement {
+    double zoom = 1.0;
+    double width = 0, height = 0; // of the whole canvas, title band included
+    double originX = 0, originY = 0;
+    double ScreenX(double x) const { return originX + x * zoom; }
+    double ScreenY(double y) const { return originY - y * zoom; }
+};
 
-std::string RenderSvg(const HostState& state, const HostDrawing& drawing, const LastRun& last,
-                      const RenderOptions& options) {
-    const Frame frame{state, state.CurrentScale() > 0 ? state.CurrentScale() : 1.0};
-
-    // First measure the drawing at a provisional zoom, then fit it.
+// What the picture must show: every entity at `zoom`, and the picked point.
+Box MeasureDrawing(const HostDrawing& drawing, const Frame& frame, const LastRun& last,
+                   double zoom) {
     Painter measure;
+    measure.zoom = zoom;
     PaintDrawing(measure, drawing, frame, -1);
     Box box = measure.box;
-    const double pickX = last.paperX * frame.reference, pickY = last.paperY * frame.reference;
-    if (last.hasPoint) box.Add(pickX, pickY);
+    if (last.hasPoint) box.Add(last.paperX * frame.reference, last.paperY * frame.reference);
+    // Nothing to show: a square of 20 mm at 1:100, so an empty drawing still has a frame.
     if (box.Empty()) {
         box.Add(-1000, -1000);
         box.Add(1000, 1000);
     }
-    const double bw = std::max(box.maxX - box.minX, 1e-6);
-    const double bh = std::max(box.maxY - box.minY, 1e-6);
+    return box;
+}
+
+Placement FitDrawing(const HostDrawing& drawing, const Frame& frame, const LastRun& last) {
     const double maxZoom = kMaxPxPerPaperMm / frame.reference;
-    double k = std::min({kCanvasMaxWidth / bw, kCanvasMaxHeight / bh, maxZoom});
-    // Sizes given in pixels (points, blocks) depend on the zoom; measure once more with it.
-    Painter fitted;
-    fitted.k = k;
-    PaintDrawing(fitted, drawing, frame, -1);
-    box = fitted.box;
-    if (last.hasPoint) box.Add(pickX, pickY);
-    if (!box.Empty()) {
-        k = std::min({kCanvasMaxWidth / std::max(box.maxX - box.minX, 1e-6),
-                      kCanvasMaxHeight / std::max(box.maxY - box.minY, 1e-6), maxZoom});
-    }
-    const double drawW = (box.maxX - box.minX) * k, drawH = (box.maxY - box.minY) * k;
-    const double width = std::max(drawW + 2 * kMargin, kCanvasMinWidth);
-    const double height = kTitleBand + drawH + 2 * kMargin;
-    const double tx = (width - drawW) / 2 - box.minX * k;
-    const double ty = kTitleBand + kMargin + box.maxY * k;
+    auto fitting = [&](const Box& box) {
+        return std::min({kCanvasMaxWidth / box.Width(), kCanvasMaxHeight / box.Height(), maxZoom});
+    };
+    // Sizes given in pixels (points, blocks) depend on the zoom: measure at a provisional zoom,
+    // then once more at the zoom that fits.
+    Placement place;
+    place.zoom = fitting(MeasureDrawing(drawing, frame, last, 1.0));
+    const Box box = MeasureDrawing(drawing, frame, last, place.zoom);
+    place.zoom = fitting(box);
+    const double drawWidth = (box.maxX - box.minX) * place.zoom;
+    const double drawHeight = (box.maxY - box.minY) * place.zoom;
+    place.width = std::max(drawWidth + 2 * kMargin, kCanvasMinWidth);
+    place.height = kTitleBand + drawHeight + 2 * kMargin;
+    place.originX = (place.width - drawWidth) / 2 - box.minX * place.zoom;
+    place.originY = kTitleBand + kMargin + box.maxY * place.zoom;
+    return place;
+}
 
-    Painter paint;
-    paint.k = k;
-    PaintDrawing(paint, drawing, frame, last.run);
-
-    std::string svg;
-    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(std::ceil(width)) +
-           "\" height=\"" + Num(std::ceil(height)) + "\" viewBox=\"0 0 " + Num(std::ceil(width)) +
-           " " + Num(std::ceil(height)) + "\">\n";
-    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    // Title: the step, the outcome, and the frame the picture is drawn in.
-    std::string title = Utf8(options.title);
+// The title: the step, the outcome, and the frame the picture is drawn in.
+std::string TitleSvg(const HostState& state, const HostDrawing& drawing, const LastRun& last,
+                     const Frame& frame, const RenderOptions& options) {
+    const std::string title = Utf8(options.title);
     const std::string outcome = Utf8(last.outcome);
-    svg += "<text class=\"title\" x=\"16\" y=\"28\" font-family=\"" + std::string(kTextFallback) +
-           "\" font-size=\"20\" font-weight=\"bold\">" + Escape(title);
+    std::string svg = "<text class=\"title\" x=\"16\" y=\"28\" font-family=\"" +
+                      std::string(kTextFallback) + "\" font-size=\"20\" font-weight=\"bold\">" +
+                      Escape(title);
     if (!title.empty() && !outcome.empty()) svg += " — ";
     svg += "<tspan class=\"outcome\" fill=\"" + std::string(OutcomeColour(last.outcome)) + "\">" +
            Escape(outcome) + "</tspan></text>\n";
@@ -535,31 +598,53 @@ std::string RenderSvg(const HostState& state, const HostDrawing& drawing, const 
     if (!last.message.empty()) caption += " — " + Utf8(last.message);
     svg += "<text class=\"caption\" x=\"16\" y=\"50\" font-family=\"" + std::string(kTextFallback) +
            "\" font-size=\"13\" fill=\"#444444\">" + Escape(caption) + "</text>\n";
+    return svg;
+}
 
-    svg += "<g class=\"drawing\" transform=\"matrix(" + Num(k) + " 0 0 " + Num(-k) + " " + Num(tx) +
-           " " + Num(ty) + ")\">\n";
+// The picked point in screen pixels, a cross in a circle with its coordinates beside it.
+std::string PickedPointSvg(const LastRun& last, const Frame& frame, const Placement& place) {
+    const double pickX = last.paperX * frame.reference, pickY = last.paperY * frame.reference;
+    const double sx = place.ScreenX(pickX), sy = place.ScreenY(pickY);
+    std::string svg = "<g class=\"picked\" stroke=\"#d50000\" stroke-width=\"2\" fill=\"none\">";
+    svg += "<circle cx=\"" + Num(sx) + "\" cy=\"" + Num(sy) + "\" r=\"8\"/>";
+    svg += "<line x1=\"" + Num(sx - 13) + "\" y1=\"" + Num(sy) + "\" x2=\"" + Num(sx + 13) +
+           "\" y2=\"" + Num(sy) + "\"/>";
+    svg += "<line x1=\"" + Num(sx) + "\" y1=\"" + Num(sy - 13) + "\" x2=\"" + Num(sx) + "\" y2=\"" +
+           Num(sy + 13) + "\"/></g>\n";
+    // The label on a white ground, so it stays legible where it crosses the drawing.
+    const std::string label = "picked (" + Num(pickX) + ", " + Num(pickY) + ")";
+    const double labelX = sx + 12, labelY = sy - 12;
+    svg += "<rect x=\"" + Num(labelX - 3) + "\" y=\"" + Num(labelY - 12) + "\" width=\"" +
+           Num(6.2 * static_cast<double>(label.size()) + 6) +
+           "\" height=\"16\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
+    svg += "<text class=\"picked-label\" x=\"" + Num(labelX) + "\" y=\"" + Num(labelY) +
+           "\" font-family=\"" + std::string(kTextFallback) +
+           "\" font-size=\"12\" fill=\"#d50000\">" + label + "</text>\n";
+    return svg;
+}
+
+} // namespace
+
+std::string RenderSvg(const HostState& state, const HostDrawing& drawing, const LastRun& last,
+                      const RenderOptions& options) {
+    const Frame frame{state, state.CurrentScale() > 0 ? state.CurrentScale() : 1.0};
+    const Placement place = FitDrawing(drawing, frame, last);
+    Painter paint;
+    paint.zoom = place.zoom;
+    PaintDrawing(paint, drawing, frame, last.run);
+
+    const std::string width = Num(std::ceil(place.width));
+    const std::string height = Num(std::ceil(place.height));
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+           "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    svg += TitleSvg(state, drawing, last, frame, options);
+    svg += "<g class=\"drawing\" transform=\"matrix(" + Num(place.zoom) + " 0 0 " +
+           Num(-place.zoom) + " " + Num(place.originX) + " " + Num(place.originY) + ")\">\n";
     svg += paint.out;
     svg += "</g>\n";
-
-    if (last.hasPoint) {
-        // The picked point in screen pixels, above everything.
-        const double sx = tx + pickX * k, sy = ty - pickY * k;
-        svg += "<g class=\"picked\" stroke=\"#d50000\" stroke-width=\"2\" fill=\"none\">";
-        svg += "<circle cx=\"" + Num(sx) + "\" cy=\"" + Num(sy) + "\" r=\"8\"/>";
-        svg += "<line x1=\"" + Num(sx - 13) + "\" y1=\"" + Num(sy) + "\" x2=\"" + Num(sx + 13) +
-               "\" y2=\"" + Num(sy) + "\"/>";
-        svg += "<line x1=\"" + Num(sx) + "\" y1=\"" + Num(sy - 13) + "\" x2=\"" + Num(sx) +
-               "\" y2=\"" + Num(sy + 13) + "\"/></g>\n";
-        // The label on a white ground, so it stays legible where it crosses the drawing.
-        const std::string label = "picked (" + Num(pickX) + ", " + Num(pickY) + ")";
-        const double labelX = sx + 12, labelY = sy - 12;
-        svg += "<rect x=\"" + Num(labelX - 3) + "\" y=\"" + Num(labelY - 12) + "\" width=\"" +
-               Num(6.2 * static_cast<double>(label.size()) + 6) +
-               "\" height=\"16\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
-        svg += "<text class=\"picked-label\" x=\"" + Num(labelX) + "\" y=\"" + Num(labelY) +
-               "\" font-family=\"" + std::string(kTextFallback) +
-               "\" font-size=\"12\" fill=\"#d50000\">" + label + "</text>\n";
-    }
+    if (last.hasPoint) svg += PickedPointSvg(last, frame, place);
     svg += "</svg>\n";
     return svg;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kzhost {
@@ -37,6 +38,9 @@ struct HostState {
     double CurrentScale() const { return scales[static_cast<size_t>(lgrp)]; }
 };
 
+// The text types as the header lines "hcw", "hch", "hcd" and "hcc", each colour right-aligned
+// in `colourWidth` characters (the host pads them to 6; 1 is no padding).
+std::vector<std::u16string> TextTypeLines(const HostState& state, size_t colourWidth);
 // The header lines of an exchange file, everything before the picked point: axis angle, scales,
 // sheet, text types, layer groups and layers with their names, then the current attributes.
 std::vector<std::u16string> HostHeaderLines(const HostState& state);
@@ -121,10 +125,72 @@ struct PickResult {
     int exitCode = -1;
 };
 
+// What the host reads back of an answer. Line widths and attribute bits are honoured only where
+// the batch file asked for them (#zw, #zz); the host leaves out such lines otherwise.
+struct ReadBack {
+    bool widths = true;
+    bool attributeBits = true;
+};
+
+// One exchange with the tool: writes `exchange` (the whole file's bytes) as JWC_TEMP.TXT into
+// toolDir, runs the tool there, waits for it, and carries out its answer into the drawing. A file
+// left as it was written, or still beginning with "hq", draws nothing. `picked` is point 1 in
+// drawing units of the current layer group: the picture marks it, and the outcome says which
+// end of the chain it extended.
+PickResult ExchangeWithTool(const WorkFolder& work, const std::u16string& toolDir,
+                            const std::string& exchange, const PlanePoint& picked,
+                            const ToolCommand& tool, const ReadBack& readBack);
+
 // Writes the exchange file for the picked point into toolDir (UTF-8 with BOM or code page 932),
 // runs the tool there, waits for it, reads its answer and carries it out into the drawing.
 PickResult PickPoint(const WorkFolder& work, const std::u16string& toolDir, double x, double y,
                      bool utf8, const ToolCommand& tool);
+
+// ---- The host's batch files ---------------------------------------------------------------------
+
+// A point the batch file asks for: its number (#1 … #99) and the prompt the host shows.
+struct PointPrompt {
+    int32_t number = 0;
+    std::u16string prompt;
+};
+
+// A batch file as the host reads it: the memo, the directives up to #e, and the one program
+// line that cmd.exe runs after them.
+struct BatchFile {
+    std::u16string memo;
+    std::vector<std::u16string> directives; // as written, "#jww", "#1", …, "#e"
+    std::vector<PointPrompt> points;        // in the order the host asks for them
+    bool lineWidths = false;                // #zw
+    bool attributeBits = false;             // #zz
+    bool sheetSize = false;                 // #zs
+    bool repeat = false;                    // #hr
+    std::string program;                    // the program line's program, "kz38.exe"
+};
+
+// Reads a batch file's bytes (code page 932) as the host does: the first line is the memo,
+// "REM #" and "rem #" lines are directives up to #e, and a directive whose "#" lies past the
+// 10th byte of its line is not seen. False, with the reason in `error`, where kzhost cannot run
+// it as the host would: #bz, #hp and #0 (refused: both tools must share one frame in drawing
+// units), a directive kzhost cannot honour, no #jww, #cd, #h0 or #e, a point asked for twice,
+// or no single program line that the host would wait for.
+bool ReadBatchFile(std::string_view bytes, BatchFile& batch, std::u16string& error);
+
+// Splits the picked points into one group per run: as many points as the batch file asks for,
+// or, with #hr, as many groups of them as given. False, with the reason, for any other count.
+bool PointGroups(const BatchFile& batch, const std::vector<PlanePoint>& points,
+                 std::vector<std::vector<PlanePoint>>& groups, std::u16string& error);
+
+// The exchange file the host writes for the batch file: "hq", the axis angle, the scales, the
+// sheet (#zs), the text types with their colours padded as the host pads them, one "hp" line per
+// point in drawing units, the current group, layer, colour and line type, the width (#zw), the
+// text type and the font in angle brackets, and a closing "#".
+std::vector<std::u16string> HostExchangeLines(const HostState& state, const BatchFile& batch,
+                                              const std::vector<PlanePoint>& points);
+
+// One run of the batch file's program with `points` (one group of PointGroups): the exchange
+// file in code page 932, the program as `tool`, the answer read back as the directives say.
+PickResult RunBatch(const WorkFolder& work, const std::u16string& toolDir, const BatchFile& batch,
+                    const std::vector<PlanePoint>& points, const ToolCommand& tool);
 
 // ---- The picture --------------------------------------------------------------------------------
 

@@ -1,12 +1,17 @@
-// The kzhost command: start a chain, pick a point for kz38, change the host's settings, and draw
-// the work folder's drawing as SVG and PNG.
+// The kzhost command: start a chain, run a tool through its batch file or pick a point for kz38,
+// change the host's settings, and draw the work folder's drawing as SVG and PNG.
 #include "tools/kzhost/KzHost.h"
 
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -17,6 +22,10 @@ using kzhost::Utf8;
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
+// How long a tool may take: the console tool answers at once, a dialog under Wine waits for a
+// person.
+constexpr int kNativeTimeoutSeconds = 30;
+constexpr int kWineTimeoutSeconds = 300;
 
 const char* const kUsage =
     "usage: kzhost COMMAND --work DIR [options]\n"
@@ -30,6 +39,14 @@ const char* const kUsage =
     "         draw the first dimension of a chain between p1 and p2 with its dimension line\n"
     "         through p3, as the sibling tool does, and write kz37.dat with that chain; the\n"
     "         options come from FILE, else from an existing kz37.dat, else the dialog's defaults\n"
+    "  batch  --bat FILE --point X,Y [--point X,Y]... [--wine EXE] [--cancel] [--tool-arg ARG]...\n"
+    "         [--timeout SECONDS]\n"
+    "         run a tool as the host runs it: read FILE (code page 932) for its directives and\n"
+    "         program line, write JWC_TEMP.TXT as the host does into FILE's folder (the tool's\n"
+    "         folder; a FILE without a folder is looked for in --tool-dir) with the points in\n"
+    "         the order of #1, #2, ... (with #hr, one run per group of them), run the program\n"
+    "         natively (its name without .exe, beside kzhost or on the PATH, with --dir FOLDER\n"
+    "         --ok or --cancel) or EXE under Wine in the folder, and carry out each answer\n"
     "  pick   --point X,Y [--kz38 PATH | --wine EXE] [--cancel] [--tool-arg ARG]...\n"
     "         [--utf8] [--timeout SECONDS]\n"
     "         write JWC_TEMP.TXT (code page 932, or UTF-8 with --utf8) with the point, run\n"
@@ -48,17 +65,121 @@ int Usage(const std::string& message) {
     return kExitUsage;
 }
 
+int Failed(const std::string& message) {
+    std::fprintf(stderr, "kzhost: %s\n", message.c_str());
+    return kExitFailed;
+}
+
+// Everything the command line says, options in the order given where order matters.
+struct Options {
+    std::string command;
+    std::string work, toolDir, settingsFile, svgPath, pngPath, title, kz38, wineExe, batchFile;
+    std::optional<PlanePoint> p1, p2, p3;
+    std::vector<PlanePoint> points; // --point, in the order given
+    bool utf8 = false, cancel = false;
+    int timeout = -1;
+    std::vector<std::string> toolArgs;
+    std::vector<std::pair<std::string, std::string>> settings; // host settings, in order
+};
+
+const std::pair<const char*, std::string Options::*> kTextOptions[] = {
+    {"--work", &Options::work},
+    {"--tool-dir", &Options::toolDir},
+    {"--settings", &Options::settingsFile},
+    {"--svg", &Options::svgPath},
+    {"--png", &Options::pngPath},
+    {"--title", &Options::title},
+    {"--kz38", &Options::kz38},
+    {"--wine", &Options::wineExe},
+    {"--bat", &Options::batchFile},
+};
+
+const std::pair<const char*, std::optional<PlanePoint> Options::*> kChainPointOptions[] = {
+    {"--p1", &Options::p1}, {"--p2", &Options::p2}, {"--p3", &Options::p3}};
+
+const char* const kHostSettingOptions[] = {"--lgrp",   "--scale",     "--angle",    "--layer",
+                                           "--colour", "--line-type", "--text-type"};
+
+const char* const kCommands[] = {"start", "batch", "pick", "set", "render"};
+
 bool ParsePoint(const std::string& text, PlanePoint& point) {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
-    const std::u16string x = FromUtf8(text.substr(0, comma));
-    const std::u16string y = FromUtf8(text.substr(comma + 1));
-    point = {TextToReal(x), TextToReal(y)};
+    const std::u16string xText = FromUtf8(text.substr(0, comma));
+    const std::u16string yText = FromUtf8(text.substr(comma + 1));
+    point = {TextToReal(xText), TextToReal(yText)};
     // TextToReal gives 0 for anything that is no number; only a written zero may give 0.
-    auto zeroText = [](const std::u16string& t) {
-        return t.find_first_not_of(u" +-0.") == std::u16string::npos && !t.empty();
+    auto zeroText = [](const std::u16string& number) {
+        return number.find_first_not_of(u" +-0.") == std::u16string::npos && !number.empty();
     };
-    return (point.x != 0 || zeroText(x)) && (point.y != 0 || zeroText(y));
+    return (point.x != 0 || zeroText(xText)) && (point.y != 0 || zeroText(yText));
+}
+
+// One option with its value; false, with the reason, for an option that is none of ours or a
+// value that does not read.
+bool ParseValueOption(const std::string& name, const std::string& value, Options& options,
+                      std::string& error) {
+    for (const auto& [option, field] : kTextOptions) {
+        if (name != option) continue;
+        options.*field = value;
+        return true;
+    }
+    PlanePoint point;
+    for (const auto& [option, field] : kChainPointOptions) {
+        if (name != option) continue;
+        if (!ParsePoint(value, point)) break;
+        options.*field = point;
+        return true;
+    }
+    for (const char* option : kHostSettingOptions) {
+        if (name != option) continue;
+        options.settings.emplace_back(name, value);
+        return true;
+    }
+    if (name == "--point" && ParsePoint(value, point)) {
+        options.points.push_back(point);
+    } else if (name == "--tool-arg") {
+        options.toolArgs.push_back(value);
+    } else if (name == "--timeout" && TextToInt(FromUtf8(value)) > 0) {
+        options.timeout = TextToInt(FromUtf8(value));
+    } else if (name == "--timeout") {
+        error = "--timeout needs a number of seconds";
+        return false;
+    } else if (name == "--point" || name == "--p1" || name == "--p2" || name == "--p3") {
+        error = "malformed point for " + name + ": " + value;
+        return false;
+    } else {
+        error = "unknown option " + name;
+        return false;
+    }
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    options.command = argv[1];
+    if (std::find(std::begin(kCommands), std::end(kCommands), options.command) ==
+        std::end(kCommands)) {
+        error = "unknown command " + options.command;
+        return false;
+    }
+    for (int i = 2; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--utf8") {
+            options.utf8 = true;
+        } else if (name == "--cancel") {
+            options.cancel = true;
+        } else if (i + 1 >= argc) {
+            error = "unknown option or missing value: " + name;
+            return false;
+        } else if (!ParseValueOption(name, argv[++i], options, error)) {
+            return false;
+        }
+    }
+    if (options.work.empty()) {
+        error = "--work DIR is needed";
+        return false;
+    }
+    return true;
 }
 
 std::string DirOf(const std::string& path) {
@@ -77,191 +198,223 @@ bool Executable(const std::string& path) {
     return access(path.c_str(), X_OK) == 0;
 }
 
+// ---- Host settings ------------------------------------------------------------------------------
+
+// Sets one host setting; false for a value out of its range.
+bool ApplyHostSetting(kzhost::HostState& state, const std::string& name, const std::string& text) {
+    const std::u16string value = FromUtf8(text);
+    const int32_t whole = TextToInt(value);
+    const double real = TextToReal(value);
+    auto inRange = [&](int32_t last) { return whole >= 0 && whole <= last; };
+    if (name == "--lgrp") {
+        if (!inRange(15)) return false;
+        state.lgrp = whole;
+    } else if (name == "--scale") {
+        if (real <= 0) return false;
+        state.scales[static_cast<size_t>(state.lgrp)] = real;
+    } else if (name == "--angle") {
+        state.axisAngle = real;
+    } else if (name == "--layer") {
+        if (!inRange(15)) return false;
+        state.lay = whole;
+    } else if (name == "--colour") {
+        state.col = whole;
+    } else if (name == "--line-type") {
+        state.ltp = whole;
+    } else if (name == "--text-type") {
+        if (!inRange(10)) return false;
+        state.mjs = whole;
+    }
+    return true;
+}
+
+// Host settings first, in the order given: a group chosen with --lgrp is the one --scale sets.
+int UpdateHostSettings(const Options& options, const kzhost::WorkFolder& folder) {
+    kzhost::HostState state = folder.LoadState();
+    for (const auto& [name, text] : options.settings)
+        if (!ApplyHostSetting(state, name, text))
+            return Usage("bad value for " + name + ": " + text);
+    if (!folder.SaveState(state)) return Failed("cannot write " + Utf8(folder.Path(u"host.txt")));
+    return 0;
+}
+
+// ---- Running tools ------------------------------------------------------------------------------
+
+// The console program beside kzhost (every program of a build lies in one folder), else the one
+// of that name on the PATH; empty when there is none.
+std::string NativeProgram(const std::string& name, const std::string& kzhostPath) {
+    const std::string built = DirOf(kzhostPath) + "/" + name;
+    if (Executable(built)) return Absolute(built);
+    const char* path = std::getenv("PATH");
+    for (std::string_view rest = path ? path : ""; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        if (!folder.empty() && Executable(folder + "/" + name)) return folder + "/" + name;
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    }
+    return {};
+}
+
+kzhost::ToolCommand NativeTool(const std::string& program, const Options& options) {
+    kzhost::ToolCommand tool;
+    tool.argv = {program, "--dir", options.toolDir, options.cancel ? "--cancel" : "--ok"};
+    for (const auto& arg : options.toolArgs) tool.argv.push_back(arg);
+    tool.timeoutSeconds = options.timeout > 0 ? options.timeout : kNativeTimeoutSeconds;
+    return tool;
+}
+
+// The exe copied into the tool's folder under the name the host starts it by, and run there
+// without arguments, as the host runs it: it looks for its files beside itself.
+bool WineTool(const Options& options, const std::string& exeName, kzhost::ToolCommand& tool) {
+    const std::u16string inFolder = FromUtf8(options.toolDir + "/" + exeName);
+    std::string bytes;
+    if (!platform::ReadFileBytes(FromUtf8(options.wineExe), bytes) ||
+        (FromUtf8(options.wineExe) != inFolder && !platform::WriteFileReplacing(inFolder, bytes)))
+        return false;
+    tool.argv = {"wine", exeName};
+    for (const auto& arg : options.toolArgs) tool.argv.push_back(arg);
+    tool.timeoutSeconds = options.timeout > 0 ? options.timeout : kWineTimeoutSeconds;
+    return true;
+}
+
+void PrintOutcome(const kzhost::LastRun& last) {
+    std::printf("%s", Utf8(last.outcome).c_str());
+    if (!last.message.empty()) std::printf(" (%s)", Utf8(last.message).c_str());
+    std::printf("\n");
+}
+
+// The program line's name on Linux: the same name without ".exe" (in any case, as Windows
+// finds it).
+std::string LinuxName(const std::string& program) {
+    std::string suffix = program.size() >= 4 ? program.substr(program.size() - 4) : "";
+    for (char& character : suffix) character = static_cast<char>(std::tolower(character));
+    return suffix == ".exe" ? program.substr(0, program.size() - 4) : program;
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+int CommandStart(const Options& options, const kzhost::WorkFolder& folder) {
+    if (!options.p1 || !options.p2 || !options.p3) return Usage("start needs --p1, --p2 and --p3");
+    if (!options.settingsFile.empty()) {
+        std::vector<std::u16string> lines;
+        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+        if (!platform::ReadTextLines(FromUtf8(options.settingsFile), lines, encoding) ||
+            lines.size() < 22)
+            return Usage("cannot read the options (lines 1 to 22) of " + options.settingsFile);
+    }
+    kzhost::LastRun last;
+    if (!kzhost::StartChainIn(folder, FromUtf8(options.toolDir), *options.p1, *options.p2,
+                              *options.p3, FromUtf8(options.settingsFile), last))
+        return Failed("cannot write kz37.dat in " + options.toolDir);
+    std::printf("%s\n", Utf8(last.outcome).c_str());
+    return 0;
+}
+
+int CommandPick(const Options& options, const kzhost::WorkFolder& folder,
+                const std::string& kzhostPath) {
+    if (options.points.size() != 1) return Usage("pick needs one --point X,Y");
+    kzhost::ToolCommand tool;
+    if (!options.wineExe.empty()) {
+        if (!WineTool(options, "kz38.exe", tool))
+            return Usage("cannot copy " + options.wineExe + " into " + options.toolDir);
+    } else {
+        std::string kz38 = options.kz38;
+        if (kz38.empty())
+            kz38 = NativeProgram("kz38", kzhostPath);
+        else if (kz38.find('/') != std::string::npos)
+            kz38 = Absolute(kz38);
+        if (kz38.empty()) return Failed("no kz38 beside kzhost or on the PATH");
+        tool = NativeTool(kz38, options);
+    }
+    const PlanePoint point = options.points.front();
+    PrintOutcome(
+        kzhost::PickPoint(folder, FromUtf8(options.toolDir), point.x, point.y, options.utf8, tool)
+            .last);
+    return 0;
+}
+
+int CommandBatch(Options options, const kzhost::WorkFolder& folder, const std::string& kzhostPath,
+                 bool toolDirGiven) {
+    if (options.batchFile.empty()) return Usage("batch needs --bat FILE");
+    // The host writes JWC_TEMP.TXT into the batch file's folder (#cd), which is the tool's.
+    if (options.batchFile.find('/') == std::string::npos) {
+        options.batchFile = options.toolDir + "/" + options.batchFile;
+    } else {
+        const std::string batchFolder = DirOf(Absolute(options.batchFile));
+        if (toolDirGiven && batchFolder != options.toolDir)
+            return Usage("the tool's folder is the batch file's: --tool-dir " + options.toolDir +
+                         " differs from " + batchFolder);
+        options.toolDir = batchFolder;
+    }
+    std::string bytes;
+    if (!platform::ReadFileBytes(FromUtf8(options.batchFile), bytes))
+        return Failed("cannot read " + options.batchFile);
+    kzhost::BatchFile batch;
+    std::u16string error;
+    if (!kzhost::ReadBatchFile(bytes, batch, error))
+        return Failed(options.batchFile + ": " + Utf8(error));
+    std::vector<std::vector<PlanePoint>> groups;
+    if (!kzhost::PointGroups(batch, options.points, groups, error)) {
+        std::fprintf(stderr, "kzhost: %s: %s\n", options.batchFile.c_str(), Utf8(error).c_str());
+        return kExitUsage;
+    }
+
+    kzhost::ToolCommand tool;
+    if (!options.wineExe.empty()) {
+        if (!WineTool(options, batch.program, tool))
+            return Failed("cannot copy " + options.wineExe + " into " + options.toolDir);
+    } else {
+        const std::string name = LinuxName(batch.program);
+        const std::string program = NativeProgram(name, kzhostPath);
+        if (program.empty()) return Failed("no " + name + " beside kzhost or on the PATH");
+        tool = NativeTool(program, options);
+    }
+    for (const auto& points : groups)
+        PrintOutcome(kzhost::RunBatch(folder, FromUtf8(options.toolDir), batch, points, tool).last);
+    return 0;
+}
+
+int CommandRender(const Options& options, const kzhost::WorkFolder& folder) {
+    if (options.svgPath.empty()) return Usage("render needs --svg FILE");
+    const kzhost::HostState state = folder.LoadState();
+    const kzhost::HostDrawing drawing = kzhost::ReadDrawing(folder.LoadDrawingLines(state));
+    const std::string svg =
+        kzhost::RenderSvg(state, drawing, folder.LoadLastRun(), {FromUtf8(options.title)});
+    if (!platform::WriteFileReplacing(FromUtf8(options.svgPath), svg))
+        return Failed("cannot write " + options.svgPath);
+    if (options.pngPath.empty()) return 0;
+    bool finished = false;
+    const int exitCode =
+        kzhost::RunProgram({"rsvg-convert", "-o", options.pngPath, options.svgPath}, ".",
+                           Utf8(folder.Path(u"render.log")), 60, finished);
+    if (exitCode != 0)
+        return Failed(std::string("no PNG (rsvg-convert ") +
+                      (exitCode == 127 ? "is not installed" : "failed") + ")");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("no command");
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h") {
+    if (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         std::printf("%s", kUsage);
         return 0;
     }
-    if (command != "start" && command != "pick" && command != "set" && command != "render")
-        return Usage("unknown command " + command);
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) return Usage(error);
 
-    std::string work, toolDir, settingsFile, svgPath, pngPath, title, kz38, wineExe;
-    PlanePoint p1, p2, p3, point;
-    bool hasP1 = false, hasP2 = false, hasP3 = false, hasPoint = false;
-    bool utf8 = false, cancel = false;
-    int timeout = -1;
-    std::vector<std::string> toolArgs;
-    std::vector<std::pair<std::string, std::string>> settings;
-
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--utf8") {
-            utf8 = true;
-        } else if (arg == "--cancel") {
-            cancel = true;
-        } else if (!value(v)) {
-            return Usage("unknown option or missing value: " + arg);
-        } else if (arg == "--work") {
-            work = v;
-        } else if (arg == "--tool-dir") {
-            toolDir = v;
-        } else if (arg == "--settings") {
-            settingsFile = v;
-        } else if (arg == "--svg") {
-            svgPath = v;
-        } else if (arg == "--png") {
-            pngPath = v;
-        } else if (arg == "--title") {
-            title = v;
-        } else if (arg == "--kz38") {
-            kz38 = v;
-        } else if (arg == "--wine") {
-            wineExe = v;
-        } else if (arg == "--tool-arg") {
-            toolArgs.push_back(v);
-        } else if (arg == "--timeout") {
-            timeout = TextToInt(FromUtf8(v));
-            if (timeout <= 0) return Usage("--timeout needs a number of seconds");
-        } else if (arg == "--p1" || arg == "--p2" || arg == "--p3" || arg == "--point") {
-            PlanePoint& target = arg == "--p1"   ? p1
-                                 : arg == "--p2" ? p2
-                                 : arg == "--p3" ? p3
-                                                 : point;
-            if (!ParsePoint(v, target)) return Usage("malformed point for " + arg + ": " + v);
-            (arg == "--p1"   ? hasP1
-             : arg == "--p2" ? hasP2
-             : arg == "--p3" ? hasP3
-                             : hasPoint) = true;
-        } else if (arg == "--lgrp" || arg == "--scale" || arg == "--angle" || arg == "--layer" ||
-                   arg == "--colour" || arg == "--line-type" || arg == "--text-type") {
-            settings.emplace_back(arg, v);
-        } else {
-            return Usage("unknown option " + arg);
-        }
-    }
-    if (work.empty()) return Usage("--work DIR is needed");
     // The tool runs in its own folder, so every folder handed on must not depend on ours.
-    work = Absolute(work);
-    if (!toolDir.empty()) toolDir = Absolute(toolDir);
-    const kzhost::WorkFolder folder(FromUtf8(work));
-    if (toolDir.empty()) toolDir = work;
+    const bool toolDirGiven = !options.toolDir.empty();
+    options.work = Absolute(options.work);
+    options.toolDir = toolDirGiven ? Absolute(options.toolDir) : options.work;
+    const kzhost::WorkFolder folder(FromUtf8(options.work));
+    if (const int failed = UpdateHostSettings(options, folder); failed != 0) return failed;
 
-    // Host settings first: a group chosen with --lgrp is the one --scale sets.
-    kzhost::HostState state = folder.LoadState();
-    auto applySetting = [&](const std::string& name, const std::string& text) {
-        const std::u16string t = FromUtf8(text);
-        if (name == "--lgrp") {
-            const int32_t g = TextToInt(t);
-            if (g < 0 || g > 15) return false;
-            state.lgrp = g;
-        } else if (name == "--scale") {
-            if (TextToReal(t) <= 0) return false;
-            state.scales[static_cast<size_t>(state.lgrp)] = TextToReal(t);
-        } else if (name == "--angle") {
-            state.axisAngle = TextToReal(t);
-        } else if (name == "--layer") {
-            const int32_t l = TextToInt(t);
-            if (l < 0 || l > 15) return false;
-            state.lay = l;
-        } else if (name == "--colour") {
-            state.col = TextToInt(t);
-        } else if (name == "--line-type") {
-            state.ltp = TextToInt(t);
-        } else if (name == "--text-type") {
-            const int32_t m = TextToInt(t);
-            if (m < 0 || m > 10) return false;
-            state.mjs = m;
-        }
-        return true;
-    };
-    for (const auto& [name, text] : settings)
-        if (!applySetting(name, text)) return Usage("bad value for " + name + ": " + text);
-    if (!folder.SaveState(state)) {
-        std::fprintf(stderr, "kzhost: cannot write %s\n", Utf8(folder.Path(u"host.txt")).c_str());
-        return kExitFailed;
-    }
-
-    if (command == "set") return 0;
-
-    if (command == "start") {
-        if (!hasP1 || !hasP2 || !hasP3) return Usage("start needs --p1, --p2 and --p3");
-        if (!settingsFile.empty()) {
-            std::vector<std::u16string> lines;
-            platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-            if (!platform::ReadTextLines(FromUtf8(settingsFile), lines, encoding) ||
-                lines.size() < 22)
-                return Usage("cannot read the options (lines 1 to 22) of " + settingsFile);
-        }
-        kzhost::LastRun last;
-        if (!kzhost::StartChainIn(folder, FromUtf8(toolDir), p1, p2, p3, FromUtf8(settingsFile),
-                                  last)) {
-            std::fprintf(stderr, "kzhost: cannot write kz37.dat in %s\n", toolDir.c_str());
-            return kExitFailed;
-        }
-        std::printf("%s\n", Utf8(last.outcome).c_str());
-        return 0;
-    }
-
-    if (command == "pick") {
-        if (!hasPoint) return Usage("pick needs --point X,Y");
-        kzhost::ToolCommand tool;
-        if (!wineExe.empty()) {
-            // The exe runs from the tool's folder, where it looks for its files.
-            const std::u16string inFolder = FromUtf8(toolDir) + u"/kz38.exe";
-            std::string bytes;
-            if (!platform::ReadFileBytes(FromUtf8(wineExe), bytes) ||
-                (FromUtf8(wineExe) != inFolder && !platform::WriteFileReplacing(inFolder, bytes)))
-                return Usage("cannot copy " + wineExe + " into " + toolDir);
-            tool.argv = {"wine", "kz38.exe"};
-            tool.timeoutSeconds = timeout > 0 ? timeout : 300;
-        } else {
-            if (kz38.empty()) {
-                // Beside kzhost (every program of a build lies in one folder), else on the PATH.
-                const std::string built = DirOf(argv[0]) + "/kz38";
-                kz38 = Executable(built) ? Absolute(built) : "kz38";
-            } else if (kz38.find('/') != std::string::npos) {
-                kz38 = Absolute(kz38);
-            }
-            tool.argv = {kz38, "--dir", toolDir, cancel ? "--cancel" : "--ok"};
-            tool.timeoutSeconds = timeout > 0 ? timeout : 30;
-        }
-        for (const auto& a : toolArgs) tool.argv.push_back(a);
-        const kzhost::PickResult result =
-            kzhost::PickPoint(folder, FromUtf8(toolDir), point.x, point.y, utf8, tool);
-        std::printf("%s", Utf8(result.last.outcome).c_str());
-        if (!result.last.message.empty()) std::printf(" (%s)", Utf8(result.last.message).c_str());
-        std::printf("\n");
-        return 0;
-    }
-
-    // render
-    if (svgPath.empty()) return Usage("render needs --svg FILE");
-    const kzhost::HostDrawing drawing = kzhost::ReadDrawing(folder.LoadDrawingLines(state));
-    const std::string svg =
-        kzhost::RenderSvg(state, drawing, folder.LoadLastRun(), {FromUtf8(title)});
-    if (!platform::WriteFileReplacing(FromUtf8(svgPath), svg)) {
-        std::fprintf(stderr, "kzhost: cannot write %s\n", svgPath.c_str());
-        return kExitFailed;
-    }
-    if (!pngPath.empty()) {
-        bool finished = false;
-        const int rc = kzhost::RunProgram({"rsvg-convert", "-o", pngPath, svgPath}, ".",
-                                          Utf8(folder.Path(u"render.log")), 60, finished);
-        if (rc != 0) {
-            std::fprintf(stderr, "kzhost: no PNG (rsvg-convert %s)\n",
-                         rc == 127 ? "is not installed" : "failed");
-            return kExitFailed;
-        }
-    }
-    return 0;
+    if (options.command == "start") return CommandStart(options, folder);
+    if (options.command == "pick") return CommandPick(options, folder, argv[0]);
+    if (options.command == "batch") return CommandBatch(options, folder, argv[0], toolDirGiven);
+    if (options.command == "render") return CommandRender(options, folder);
+    return 0; // set
 }

@@ -1,0 +1,305 @@
+// Running tools through their batch files: the answer read back as the directives say, and the
+// kzhost command running kz38.bat natively on a started chain exactly as `kzhost pick` does,
+// refusing a batch file it cannot run as the host would before it writes anything.
+#include "HostTestSupport.h"
+
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+using hosttest::Describe;
+using hosttest::TempFolder;
+using kzhost::Utf8;
+
+std::string Shipped(const char* file) {
+    std::string bytes;
+    EXPECT_TRUE(
+        platform::ReadFileBytes(kzhost::FromUtf8(std::string(KZ38_BATCH_DIR "/") + file), bytes));
+    return bytes;
+}
+
+struct ReadBackCase {
+    const char* directives;
+    int32_t width; // of the line drawn
+    int32_t bits;  // its attribute bits
+};
+
+// The answer sets width 3 and bit z3; the host's own width is 0.
+const ReadBackCase kReadBack[] = {
+    {"REM #zw\r\nREM #zz\r\n", 3, 4},
+    {"REM #zw\r\n", 3, 0},
+    {"REM #zz\r\n", 0, 4},
+    {"", 0, 0},
+};
+
+TEST(HostBatchRun, AnswerIsReadBackWithWidthsAndBitsOnlyWhereTheBatchFileAskedForThem) {
+    for (const ReadBackCase& c : kReadBack) {
+        SCOPED_TRACE(c.directives);
+        TempFolder dir;
+        const kzhost::WorkFolder work(dir.U16());
+        kzhost::BatchFile batch;
+        std::u16string error;
+        ASSERT_TRUE(
+            kzhost::ReadBatchFile(std::string("REM m\r\nREM #jww\r\nREM #cd\r\nREM #h0\r\n") +
+                                      c.directives + "REM #1 p\r\nREM #e\r\nkz38.exe\r\n",
+                                  batch, error));
+        const kzhost::PickResult result = kzhost::RunBatch(
+            work, dir.U16(), batch, {{100, 200}},
+            {{"/bin/sh", "-c",
+              "cp JWC_TEMP.TXT seen.txt; printf 'lw3\\r\\nz3\\r\\n0 0 10 0\\r\\n' > JWC_TEMP.TXT"},
+             30});
+        EXPECT_EQ(Utf8(result.last.outcome), "drawn");
+        EXPECT_DOUBLE_EQ(result.last.paperX, 1.0); // 100 at the default 1:100
+        EXPECT_DOUBLE_EQ(result.last.paperY, 2.0);
+        const kzhost::HostDrawing drawing =
+            kzhost::ReadDrawing(work.LoadDrawingLines(kzhost::HostState{}));
+        ASSERT_EQ(drawing.runs.size(), 1u);
+        ASSERT_EQ(drawing.runs[0]->EntLineN, 1);
+        EXPECT_EQ(drawing.runs[0]->EntLine[0].att.Wid, c.width);
+        EXPECT_EQ(drawing.runs[0]->EntLine[0].att.Attr, c.bits);
+
+        // What the tool saw: the host's form, code page 932, the point in drawing units.
+        std::string seen;
+        ASSERT_TRUE(platform::ReadFileBytes(dir.U16() + u"/seen.txt", seen));
+        EXPECT_EQ(seen,
+                  platform::EncodeTextLines(
+                      kzhost::HostExchangeLines(kzhost::HostState{}, batch, {{100, 200}}), false));
+    }
+}
+
+// A chain as the settings file stores it: group 0, `scale`, axis angle 0, then p1, p2, p3.
+struct Chain {
+    double scale;
+    PlanePoint p1, p2, p3;
+};
+
+bool WriteChain(const std::u16string& path, const Chain& chain) {
+    std::vector<std::u16string> lines = kzhost::DefaultSettingsLines();
+    lines[23] = RealToText(chain.scale);
+    const PlanePoint* points[] = {&chain.p1, &chain.p2, &chain.p3};
+    for (size_t i = 0; i < 3; ++i) {
+        lines[25 + 2 * i] = RealToText(points[i]->x);
+        lines[26 + 2 * i] = RealToText(points[i]->y);
+    }
+    return platform::WriteTextLines(path, lines, true);
+}
+
+struct OutcomeCase {
+    const char* name;
+    std::optional<Chain> before; // none: no kz37.dat yet
+    Chain after;
+    PlanePoint picked; // point 1, drawing units at the host's 1:100
+    const char* outcome;
+};
+
+const Chain kChain{100, {0, 0}, {0, 1000}, {1500, 500}};
+
+const OutcomeCase kOutcomes[] = {
+    {"the first chain", std::nullopt, kChain, {0, 0}, "chain started"},
+    {"the upper end moved to the point",
+     kChain,
+     {100, {0, 0}, {0, 2500}, {1500, 500}},
+     {0, 2500},
+     "extended above"},
+    {"the lower end moved to the point",
+     kChain,
+     {100, {0, -400}, {0, 1000}, {1500, 500}},
+     {0, -400},
+     "extended below"},
+    {"the same on paper at another scale",
+     kChain,
+     {50, {0, 0}, {0, 5000}, {750, 250}},
+     {0, 10000},
+     "extended above"},
+    {"a new dimension line, though point 1 is the lower end",
+     kChain,
+     {100, {0, 0}, {0, 1000}, {3000, 500}},
+     {0, 0},
+     "chain started"},
+    {"both ends new", kChain, {100, {0, 2000}, {0, 3000}, {1500, 500}}, {0, 2000}, "chain started"},
+    {"the chain as it was", kChain, kChain, {0, 0}, "drawn"},
+};
+
+TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
+    for (const OutcomeCase& c : kOutcomes) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const kzhost::WorkFolder work(dir.U16());
+        if (c.before) {
+            ASSERT_TRUE(WriteChain(dir.U16() + u"/kz37.dat", *c.before));
+        }
+        ASSERT_TRUE(WriteChain(dir.U16() + u"/next.dat", c.after));
+        kzhost::BatchFile batch;
+        std::u16string error;
+        ASSERT_TRUE(kzhost::ReadBatchFile(Shipped("kz37.bat"), batch, error));
+        const kzhost::PickResult result = kzhost::RunBatch(
+            work, dir.U16(), batch, {c.picked, {0, 1000}, {1500, 500}},
+            {{"/bin/sh", "-c", "cp next.dat kz37.dat; printf '0 0 1 1\\r\\n' > JWC_TEMP.TXT"}, 30});
+        EXPECT_EQ(Utf8(result.last.outcome), c.outcome);
+        EXPECT_EQ(result.last.run, 0);
+    }
+}
+
+// ---- The kzhost command ---------------------------------------------------------------------
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output; // standard output and error together
+};
+
+CommandResult Kzhost(const TempFolder& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), KZHOST_TOOL);
+    CommandResult result;
+    bool finished = false;
+    const std::string log = dir.path + "/kzhost.log";
+    result.exitCode = kzhost::RunProgram(args, dir.path, log, 60, finished);
+    EXPECT_TRUE(finished);
+    platform::ReadFileBytes(kzhost::FromUtf8(log), result.output);
+    return result;
+}
+
+std::string FileOf(const TempFolder& dir, const char* name) {
+    std::string bytes;
+    platform::ReadFileBytes(kzhost::FromUtf8(dir.path + "/" + name), bytes);
+    return bytes;
+}
+
+// The drawing's entities, the texts' fonts without the brackets the host's form puts round them.
+std::vector<std::string> DrawnEntities(const TempFolder& dir) {
+    const kzhost::WorkFolder work(dir.U16());
+    const kzhost::HostDrawing drawing =
+        kzhost::ReadDrawing(work.LoadDrawingLines(work.LoadState()));
+    std::vector<std::string> entities;
+    for (const auto& run : drawing.runs) {
+        for (const std::string& entity : Describe(*run)) entities.push_back(entity);
+        for (int32_t i = 0; i < run->EntTextN; ++i) {
+            std::u16string font = run->EntText[static_cast<size_t>(i)].fo;
+            if (font.starts_with(u"<") && font.ends_with(u">"))
+                font = font.substr(1, font.size() - 2);
+            entities.push_back("font " + Utf8(font));
+        }
+    }
+    return entities;
+}
+
+TEST(HostBatchRun, Kz38BatExtendsAStartedChainAboveAndBelowAsPickDoes) {
+    // Two tool folders with the same chain: one runs kz38.bat, the other picks the same points.
+    TempFolder byBatch, byPick;
+    for (const TempFolder* dir : {&byBatch, &byPick})
+        ASSERT_EQ(Kzhost(*dir, {"start", "--work", dir->path, "--p1", "0,0", "--p2", "0,1000",
+                                "--p3", "1500,500"})
+                      .exitCode,
+                  0);
+    ASSERT_TRUE(platform::WriteFileReplacing(byBatch.U16() + u"/kz38.bat", Shipped("kz38.bat")));
+
+    // kz38.bat repeats (#hr): two points are two runs, above and then below.
+    const CommandResult batch =
+        Kzhost(byBatch, {"batch", "--work", byBatch.path, "--bat", "kz38.bat", "--point", "0,2500",
+                         "--point", "0,-400"});
+    EXPECT_EQ(batch.exitCode, 0) << batch.output;
+    EXPECT_EQ(batch.output, "extended above\nextended below\n");
+    std::string picks;
+    for (const char* point : {"0,2500", "0,-400"}) {
+        const CommandResult pick =
+            Kzhost(byPick, {"pick", "--work", byPick.path, "--point", point});
+        EXPECT_EQ(pick.exitCode, 0) << pick.output;
+        picks += pick.output;
+    }
+    EXPECT_EQ(picks, batch.output);
+
+    EXPECT_EQ(FileOf(byBatch, "kz37.dat"), FileOf(byPick, "kz37.dat"));
+    const std::vector<std::string> drawn = DrawnEntities(byBatch);
+    EXPECT_EQ(drawn, DrawnEntities(byPick));
+    // The start's seven lines, the extension above with six, the short one below with eight
+    // (its arrows turned outward, each with its overshoot line), each with its value and font.
+    EXPECT_EQ(drawn.size(), (7u + 2u) + (6u + 2u) + (8u + 2u));
+    std::vector<std::string> values;
+    for (const std::string& entity : drawn)
+        if (entity.starts_with("text ")) values.push_back(entity.substr(entity.find('\'')));
+    EXPECT_EQ(values, (std::vector<std::string>{"'1000'", "'1500'", "'400'"}));
+    // The font came back as the host's form gave it.
+    EXPECT_NE(FileOf(byBatch, "JWC_TEMP.TXT").find("cn\"$<\x82\x6C\x82\x72 "), std::string::npos);
+}
+
+TEST(HostBatchRun, CancelAndARefusalLeaveTheDrawingAsItWas) {
+    TempFolder dir;
+    ASSERT_EQ(Kzhost(dir, {"start", "--work", dir.path, "--p1", "0,0", "--p2", "0,1000", "--p3",
+                           "1500,500"})
+                  .exitCode,
+              0);
+    ASSERT_TRUE(platform::WriteFileReplacing(dir.U16() + u"/kz38.bat", Shipped("kz38.bat")));
+    const std::vector<std::string> before = DrawnEntities(dir);
+    const std::string chain = FileOf(dir, "kz37.dat");
+
+    const CommandResult cancelled = Kzhost(
+        dir, {"batch", "--work", dir.path, "--bat", "kz38.bat", "--point", "0,2500", "--cancel"});
+    EXPECT_EQ(cancelled.output, "cancelled\n");
+    const CommandResult inside =
+        Kzhost(dir, {"batch", "--work", dir.path, "--bat", "kz38.bat", "--point", "0,500"});
+    EXPECT_EQ(
+        inside.output,
+        "refused: inside the chain (直前作図した垂直寸法線の内側を指定する事は出来ません。)\n");
+    EXPECT_EQ(DrawnEntities(dir), before);
+    EXPECT_EQ(FileOf(dir, "kz37.dat"), chain);
+    // The file the tool left untouched still begins with the host's check mark.
+    EXPECT_TRUE(FileOf(dir, "JWC_TEMP.TXT").starts_with("hq\r\nhk 0\r\n"));
+}
+
+struct RefusedRun {
+    const char* name;
+    std::string batchFile;
+    std::vector<std::string> points;
+    int exitCode;
+    std::string message; // after "kzhost: FOLDER/tool.bat: "
+};
+
+TEST(HostBatchRun, RefusedBatchFilesAndWrongPointCountsWriteNothing) {
+    const RefusedRun refusedRuns[] = {
+        {"a refused directive",
+         "REM m\r\nREM #jww\r\nREM #cd\r\nREM #hp\r\nREM #h0\r\nREM #1 p\r\nREM #e\r\nkz38.exe\r\n",
+         {"--point", "0,2500"},
+         1,
+         "#hp is refused: it moves the origin, and kz37 and kz38 must share one frame\n"},
+        {"too few points for kz37.bat",
+         Shipped("kz37.bat"),
+         {"--point", "0,0", "--point", "0,1000"},
+         2,
+         "the batch file asks for 3 points and 2 points were given\n"},
+        {"no point for kz38.bat",
+         Shipped("kz38.bat"),
+         {},
+         2,
+         "the batch file asks for 1 point, repeated (#hr), and 0 points were given\n"},
+    };
+    for (const RefusedRun& c : refusedRuns) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_TRUE(platform::WriteFileReplacing(dir.U16() + u"/tool.bat", c.batchFile));
+        std::vector<std::string> args = {"batch", "--work", dir.path, "--bat", "tool.bat"};
+        args.insert(args.end(), c.points.begin(), c.points.end());
+        const CommandResult result = Kzhost(dir, args);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.output, "kzhost: " + dir.path + "/tool.bat: " + c.message);
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "/JWC_TEMP.TXT"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "/drawing.txt"));
+    }
+}
+
+TEST(HostBatchRun, AProgramNeitherBesideKzhostNorOnThePathIsNamed) {
+    TempFolder dir;
+    ASSERT_TRUE(platform::WriteFileReplacing(
+        dir.U16() + u"/tool.bat",
+        "REM m\r\nREM #jww\r\nREM #cd\r\nREM #h0\r\nREM #1 p\r\nREM #e\r\nno-such-kz.exe\r\n"));
+    const CommandResult result = Kzhost(
+        dir, {"batch", "--work", dir.path, "--bat", dir.path + "/tool.bat", "--point", "1,2"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "kzhost: no no-such-kz beside kzhost or on the PATH\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path + "/JWC_TEMP.TXT"));
+}
+
+} // namespace
