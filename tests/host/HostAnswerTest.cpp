@@ -98,7 +98,7 @@ const ToolCase kTools[] = {
     {"the file deleted", "rm JWC_TEMP.TXT", u"no answer: the exchange file is gone", {}},
 };
 
-TEST(HostAnswer, ReactsToWhatTheToolLeavesInTheExchangeFile) {
+TEST(HostAnswer, OutcomeFollowsWhatTheToolLeftAndOnlyAnAnswerIsDrawn) {
     for (const ToolCase& c : kTools) {
         SCOPED_TRACE(c.name);
         ToolFolder dir;
