@@ -4,7 +4,6 @@
 
 #include "platform/FormModel.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
