@@ -115,10 +115,8 @@ TEST_F(Console, OkExtendsTheExampleChain) {
                                        u"1500 2500 1577.645713530756 2210.2222521132794",
                                        u"z3",
                                        u"1500 2500 1422.3542864692438 2210.2222521132794"});
-    auto expected = ExampleSettingsLines();
-    expected[0] = u"120"; // the console keeps the form where the settings put it
-    expected[29 - 1] = u"2500";
-    EXPECT_EQ(Settings(), SettingsBytes(expected));
+    // The console keeps the form where the settings put it, so only the chain's end moves.
+    EXPECT_EQ(Settings(), SettingsBytes(ExampleExtendedSettingsLines()));
 }
 
 // Every input can be set by its control's name or its meaning; the options are saved.
