@@ -83,31 +83,31 @@ void TForm1::DesignForm() {
     Panel1.Height = ClientHeight - 41;
     Panel1.Color = kFormColor;
 
-    auto place = [](platform::TControl& c, platform::TControl& parent, int32_t left, int32_t top,
-                    int32_t width, int32_t height, int32_t tab) {
-        c.Parent = &parent;
-        c.Left = left;
-        c.Top = top;
-        c.Width = width;
-        c.Height = height;
-        c.TabOrder = tab;
+    auto place = [](platform::TControl& control, platform::TControl& parent, int32_t left,
+                    int32_t top, int32_t width, int32_t height, int32_t tab) {
+        control.Parent = &parent;
+        control.Left = left;
+        control.Top = top;
+        control.Width = width;
+        control.Height = height;
+        control.TabOrder = tab;
     };
-    auto edit = [&](platform::TEdit& e, int32_t left, int32_t top, int32_t width, int32_t tab,
+    auto edit = [&](platform::TEdit& input, int32_t left, int32_t top, int32_t width, int32_t tab,
                     int32_t maxLength, bool imeOff, const std::u16string& text) {
-        place(e, Panel1, left, top, width, kEditHeight, tab);
-        e.MaxLength = maxLength;
-        e.ImeOff = imeOff;
-        e.Text = text;
+        place(input, Panel1, left, top, width, kEditHeight, tab);
+        input.MaxLength = maxLength;
+        input.ImeOff = imeOff;
+        input.Text = text;
     };
-    auto combo = [&](platform::TComboBox& c, int32_t left, int32_t top, int32_t width,
+    auto combo = [&](platform::TComboBox& list, int32_t left, int32_t top, int32_t width,
                      int32_t tab) {
-        place(c, Panel1, left, top, width, kComboHeight, tab);
-        c.ImeOff = true;
+        place(list, Panel1, left, top, width, kComboHeight, tab);
+        list.ImeOff = true;
     };
 
-    for (auto* combo : {&ComboBox1, &ComboBox2}) {
-        for (const char16_t* item : kMarkerItems) combo->Items.emplace_back(item);
-        combo->SetItemIndex(0);
+    for (auto* markers : {&ComboBox1, &ComboBox2}) {
+        for (const char16_t* item : kMarkerItems) markers->Items.emplace_back(item);
+        markers->SetItemIndex(0);
     }
     combo(ComboBox1, 48, 4, 80, 0);
     combo(ComboBox2, 48, 28, 80, 1);

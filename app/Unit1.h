@@ -1,5 +1,6 @@
 // Unit Unit1: the tool's one dialog TForm1 — its design as data, its four event handlers, the
-// shared settings file, and RunGaibuProc, which adds the new dimension to the chain.
+// shared settings file (its lines in app/SettingsFile.h), and RunGaibuProc, which adds the new
+// dimension to the chain.
 #pragma once
 
 #include "exchange/JwwGaibu.h"
@@ -138,6 +139,8 @@ class TForm1 {
     void DesignForm();
     // LGrpScale of the current layer group: drawing units per paper millimetre.
     double CurrentScale() const noexcept;
+    // plg, psc, pjk and p1x to p3y as they are saved: the chain and the frame it is expressed in.
+    void SettleChainFrame() noexcept;
 
     // ---- Steps of RunGaibuProc ----
     RunInputs ReadDialogValues(double scale) const;
@@ -151,8 +154,8 @@ class TForm1 {
                                  const PlanePoint& c0) noexcept;
     void SetStatus(const std::u16string& text);
     void SendCurrentAttributes();
-    void SendExtLine(const PlanePoint& x, const PlanePoint& c0, double axisAngle, double g5,
-                     double g6);
+    void SendExtLine(const PlanePoint& measured, const PlanePoint& c0, double axisAngle,
+                     double pointGap, double extOvershoot);
     void SendDimValue(const PlanePoint& da, const PlanePoint& db, double axisAngle, double scale,
                       const RunInputs& in);
     void SendEndMarks(const PlanePoint& da, const PlanePoint& db, double scale,

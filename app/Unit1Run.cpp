@@ -22,6 +22,12 @@ const char16_t* const kNoChainMessage =
 const char16_t* const kInsideMessage = u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
 const char16_t* const kZeroLengthMessage = u"寸法が「0」になりますので作図出来ません";
 
+// The exact pi, where util's geometry has the short 3.14159265358979: these radians only make
+// the directions of arrow strokes, overshoots and the value text out of the dialog's angles.
+// util turns points and measures directions as the host does, with the short pi that the chains
+// stored with kz37 were computed with (straight up measures 90.00000000000009 there). With the
+// exact pi a text along the y axis gets the direction (6.12323399573677E-16, 10), the digits the
+// example's pinned answer holds; the short one would write 1.61554457443259E-14 instead.
 double Radians(double degrees) noexcept {
     return degrees * std::numbers::pi / 180.0;
 }
@@ -36,10 +42,10 @@ double SinDegrees(double degrees) noexcept {
     return static_cast<double>(ExtendedSin(Radians(degrees)));
 }
 
-PlanePoint Rotated(const PlanePoint& p, const PlanePoint& centre, double angle) noexcept {
-    PlanePoint r;
-    RotatePoint(p.x, p.y, centre.x, centre.y, angle, r.x, r.y);
-    return r;
+PlanePoint Rotated(const PlanePoint& point, const PlanePoint& centre, double angle) noexcept {
+    PlanePoint turned;
+    RotatePoint(point.x, point.y, centre.x, centre.y, angle, turned.x, turned.y);
+    return turned;
 }
 
 PlanePoint Along(const PlanePoint& from, double length, double angleDegrees) noexcept {
@@ -129,10 +135,10 @@ void TForm1::OrderChainEnds(double axisAngle, PlanePoint& a0, PlanePoint& b0) no
 
 ChainSide TForm1::OutsideSide(double axisAngle, const PlanePoint& a0, const PlanePoint& b0,
                               const PlanePoint& picked) noexcept {
-    const PlanePoint p = Rotated(picked, a0, -axisAngle);
-    const PlanePoint b = Rotated(b0, a0, -axisAngle);
-    if (a0.y - kTolerance > p.y) return ChainSide::Below;
-    if (b.y + kTolerance < p.y) return ChainSide::Above;
+    const PlanePoint pickedInFrame = Rotated(picked, a0, -axisAngle);
+    const PlanePoint upperInFrame = Rotated(b0, a0, -axisAngle);
+    if (a0.y - kTolerance > pickedInFrame.y) return ChainSide::Below;
+    if (upperInFrame.y + kTolerance < pickedInFrame.y) return ChainSide::Above;
     return ChainSide::Inside;
 }
 
@@ -148,8 +154,8 @@ void TForm1::StoreChain(const PlanePoint& p1, const PlanePoint& p2, const PlaneP
 // The foot of the end's level on the chain's dimension line, worked out in the axis frame.
 PlanePoint TForm1::DimLineEnd(double axisAngle, const PlanePoint& end,
                               const PlanePoint& c0) noexcept {
-    const PlanePoint c = Rotated(c0, end, -axisAngle);
-    return Rotated({c.x, end.y}, end, axisAngle);
+    const PlanePoint c0InFrame = Rotated(c0, end, -axisAngle);
+    return Rotated({c0InFrame.x, end.y}, end, axisAngle);
 }
 
 void TForm1::SetStatus(const std::u16string& text) {
@@ -167,65 +173,69 @@ void TForm1::SendCurrentAttributes() {
     JG->S_Font(JG->CurFont);
 }
 
-// From a gap g5 off the measured point X to g6 beyond the dimension line, on the side where
+// From a gap off the measured point to an overshoot beyond the dimension line, on the side where
 // the dimension line lies.
-void TForm1::SendExtLine(const PlanePoint& x, const PlanePoint& c0, double axisAngle, double g5,
-                         double g6) {
-    const PlanePoint c = Rotated(c0, x, -axisAngle);
-    const double side = c.x >= x.x ? 1.0 : -1.0;
-    const PlanePoint start = Rotated({x.x + side * g5, x.y}, x, axisAngle);
-    const PlanePoint end = Rotated({c.x + side * g6, x.y}, x, axisAngle);
+void TForm1::SendExtLine(const PlanePoint& measured, const PlanePoint& c0, double axisAngle,
+                         double pointGap, double extOvershoot) {
+    const PlanePoint c0InFrame = Rotated(c0, measured, -axisAngle);
+    const double side = c0InFrame.x >= measured.x ? 1.0 : -1.0;
+    const PlanePoint start =
+        Rotated({measured.x + side * pointGap, measured.y}, measured, axisAngle);
+    const PlanePoint end =
+        Rotated({c0InFrame.x + side * extOvershoot, measured.y}, measured, axisAngle);
     JG->S_Attr(4);
     JG->S_Line(start.x, start.y, end.x, end.y);
 }
 
 void TForm1::SendDimValue(const PlanePoint& da, const PlanePoint& db, double axisAngle,
                           double scale, const RunInputs& in) {
-    int32_t k = 0;
-    double w = 0.0, h = 0.0, d = 0.0;
-    int32_t c = 0;
-    auto useType = [&](int32_t type) {
-        const TJwwMojisyu& t = JG->Mojisyu[static_cast<size_t>(type)];
-        k = type;
-        w = t.mw;
-        h = t.mh;
-        d = t.md;
-        c = t.col;
+    // The text type and its sizes (paper mm) and colour: a numbered type, or the free type.
+    int32_t textType = 0;
+    double charWidth = 0.0, charHeight = 0.0, charSpacing = 0.0;
+    int32_t textColor = 0;
+    auto useType = [&](int32_t number) {
+        const TJwwMojisyu& type = JG->Mojisyu[static_cast<size_t>(number)];
+        textType = number;
+        charWidth = type.mw;
+        charHeight = type.mh;
+        charSpacing = type.md;
+        textColor = type.col;
     };
     if (in.TextType >= 1 && in.TextType <= 10) {
         useType(in.TextType);
     } else if (JG->CurMjs == 0) {
-        k = 0;
-        w = JG->CurMjsW;
-        h = JG->CurMjsH;
-        d = JG->CurMjsD;
-        c = JG->CurMjsC;
+        textType = 0;
+        charWidth = JG->CurMjsW;
+        charHeight = JG->CurMjsH;
+        charSpacing = JG->CurMjsD;
+        textColor = JG->CurMjsC;
     } else {
         useType(JG->CurMjs >= 1 && JG->CurMjs <= 10 ? JG->CurMjs : 1);
     }
 
     const std::u16string text = MakeDimText(Distance(da.x, da.y, db.x, db.y), in.Text);
-    const double drawnWidth = TextDrawWidth(text, w, d);
+    const double drawnWidth = TextDrawWidth(text, charWidth, charSpacing);
 
     // Along the dimension line, turned so that it never reads upside down.
     double angle = NormalizeAngle(axisAngle + 90.0);
     if (angle >= 180.0) angle -= 180.0;
     if (angle > kUprightLimit) angle += 180.0;
 
-    double ox = 0.0, oy = 0.0;
-    RotatePoint(-drawnWidth * scale / 2.0, in.TextGap, 0.0, 0.0, angle, ox, oy);
-    const double startX = (da.x + db.x) / 2.0 + ox;
-    const double startY = (da.y + db.y) / 2.0 + oy;
+    // Centred on the dimension line's midpoint, the text gap off the line on its upper side.
+    double offsetX = 0.0, offsetY = 0.0;
+    RotatePoint(-drawnWidth * scale / 2.0, in.TextGap, 0.0, 0.0, angle, offsetX, offsetY);
+    const double startX = (da.x + db.x) / 2.0 + offsetX;
+    const double startY = (da.y + db.y) / 2.0 + offsetY;
     const double dirX = 10.0 * CosDegrees(angle);
     const double dirY = 10.0 * SinDegrees(angle);
 
     if (in.DimEntity) {
-        JG->S_Mjs(k, w, h, d, c, 0);
+        JG->S_Mjs(textType, charWidth, charHeight, charSpacing, textColor, 0);
         JG->S_Dim(da.x, da.y, db.x, db.y, startX, startY, dirX, dirY, text);
     } else {
         JG->S_Attr(4);
         JG->S_Line(da.x, da.y, db.x, db.y);
-        JG->S_Mjs(k, w, h, d, c, 0);
+        JG->S_Mjs(textType, charWidth, charHeight, charSpacing, textColor, 0);
         JG->S_Mbs(0);
         JG->S_Attr(4);
         JG->S_Text(2, startX, startY, dirX, dirY, text);
@@ -254,9 +264,10 @@ void TForm1::SendMarkerAt(const PlanePoint& at, double angle, int32_t choice, bo
 
 void TForm1::SendEndMarks(const PlanePoint& da, const PlanePoint& db, double scale,
                           const RunInputs& in) {
+    // A point marker grows with the magnification; a line arrow keeps its length.
     auto extent = [&](int32_t choice) {
-        const double e = MarkerExtent(choice, in);
-        return (choice > 0 ? e * in.Magnification : e) * scale;
+        const double paperLength = MarkerExtent(choice, in);
+        return (choice > 0 ? paperLength * in.Magnification : paperLength) * scale;
     };
     // Markers that do not fit between the ends turn round and point inward from outside.
     const bool reversed =
@@ -283,7 +294,8 @@ void TForm1::RunGaibuProc() {
         return;
     }
 
-    // 1. The dialog's values and the previous chain, in drawing units of the current scale.
+    // The dialog's values and the previous chain, in drawing units of the current scale: a0 and
+    // b0 the chain's ends, c0 a point on its dimension line.
     const double axisAngle = JG->Jikukaku;
     const double scale = CurrentScale();
     const RunInputs in = ReadDialogValues(scale);
@@ -298,10 +310,10 @@ void TForm1::RunGaibuProc() {
         overflowed = overflowed || !std::isfinite(v);
     std::feclearexcept(FE_OVERFLOW | FE_INVALID);
 
-    // 2. A0 the lower, B0 the upper end.
+    // From here on a0 is the lower end, b0 the upper one.
     OrderChainEnds(axisAngle, a0, b0);
 
-    // 3. Only outside the chain.
+    // The chain grows outward only: a point within it, its ends included, is refused.
     PlanePoint picked;
     if (JG->IPoints.size() > 1) picked = {JG->IPoints[1].x, JG->IPoints[1].y};
     const ChainSide side = OutsideSide(axisAngle, a0, b0, picked);
@@ -312,19 +324,20 @@ void TForm1::RunGaibuProc() {
     }
     const bool below = side == ChainSide::Below;
 
-    // 4. The chain with the new dimension, in current units.
+    // The chain with the new dimension, in current units.
     if (below)
         StoreChain(picked, b0, c0);
     else
         StoreChain(a0, picked, c0);
 
-    // 5. and 6. The new dimension from A (lower) to B (upper), and its dimension line.
-    const PlanePoint a = below ? picked : b0;
-    const PlanePoint b = below ? a0 : picked;
-    const PlanePoint da = DimLineEnd(axisAngle, a, c0);
-    const PlanePoint db = DimLineEnd(axisAngle, b, c0);
+    // The new dimension's measured ends, and its dimension line from da (lower) to db (upper).
+    const PlanePoint lowerEnd = below ? picked : b0;
+    const PlanePoint upperEnd = below ? a0 : picked;
+    const PlanePoint da = DimLineEnd(axisAngle, lowerEnd, c0);
+    const PlanePoint db = DimLineEnd(axisAngle, upperEnd, c0);
 
-    // 7. Nothing was drawn, so the settings file keeps the chain as loaded.
+    // A dimension of no length is refused; nothing was drawn, so the settings file keeps the
+    // chain as loaded.
     if (Distance(da.x, da.y, db.x, db.y) < kTolerance) {
         keepLoadedChain = true;
         Host.ShowConfirmation(kZeroLengthMessage);
@@ -337,11 +350,12 @@ void TForm1::RunGaibuProc() {
     // The shared end already carries the previous chain's extension line unless the axis
     // angle has turned since.
     const bool sameAngle = std::fabs(NormalizeAngle(axisAngle - pjk)) <= kTolerance;
-    if (!(sameAngle && !below)) SendExtLine(a, c0, axisAngle, in.PointGap, in.ExtOvershoot);
-    if (!(sameAngle && below)) SendExtLine(b, c0, axisAngle, in.PointGap, in.ExtOvershoot);
+    if (!(sameAngle && !below)) SendExtLine(lowerEnd, c0, axisAngle, in.PointGap, in.ExtOvershoot);
+    if (!(sameAngle && below)) SendExtLine(upperEnd, c0, axisAngle, in.PointGap, in.ExtOvershoot);
 
     SendDimValue(da, db, axisAngle, scale, in);
     SendEndMarks(da, db, scale, in);
+    // The host's own text type again for whatever it draws next.
     JG->S_Mjs(JG->CurMjs, JG->CurMjsW, JG->CurMjsH, JG->CurMjsD, JG->CurMjsC, 0);
 
     // No answer rather than a wrong one; nothing was drawn, so the chain stays as loaded.

@@ -87,13 +87,17 @@ struct Scenario {
     int32_t left = 120, top = 80;
 };
 
+void RemoveFolder();
+
+// Never destroyed: RemoveFolder still needs it when the program ends.
 const std::string& Folder() {
-    static const std::string folder = [] {
+    static const std::string& folder = *[] {
         // A RAM disk when there is one: every answer and settings write ends in fsync.
         std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string pattern = base + "/kz38-fuzz-run-XXXXXX";
         if (!mkdtemp(pattern.data())) Fail("cannot make the tool's folder");
-        return pattern + "/";
+        std::atexit(RemoveFolder);
+        return new std::string(pattern + "/");
     }();
     return folder;
 }
@@ -112,6 +116,12 @@ std::vector<std::string> FolderNames() {
 
 void RemovePath(const std::string& path) {
     if (unlink(path.c_str()) != 0) rmdir(path.c_str());
+}
+
+// A run that ends normally leaves no folder behind; one that fails a check keeps it to look at.
+void RemoveFolder() {
+    for (const auto& name : FolderNames()) RemovePath(Folder() + name);
+    rmdir(Folder().c_str());
 }
 
 void WriteRaw(const std::string& path, std::string_view bytes) {

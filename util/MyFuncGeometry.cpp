@@ -9,9 +9,11 @@
 
 namespace {
 
-// A short pi, not the exact one: the chains this tool and its sibling store in their shared
-// settings file were computed with it, so it stays, even though straight directions come out a
-// little above their round values.
+// A short pi, not the exact one: the host turns points and measures directions with it, and the
+// chains this tool and its sibling store in their shared settings file were computed with it, so
+// it stays, even though straight directions come out a little above their round values. The run's
+// stroke and text directions (app/Unit1Run.cpp) use the exact pi: they are only cosines and sines
+// of the dialog's angles, and the pinned answers hold their digits.
 constexpr long double kPi = 3.14159265358979L;
 constexpr long double kDegreesToRadians = kPi / 180;
 constexpr long double kFullTurnRadians = 6.28318530717958L;

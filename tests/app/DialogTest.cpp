@@ -24,7 +24,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 } // namespace
 
-TEST(DialogDesign, FormAndPanelsAsDesigned) {
+TEST(DialogDesign, FormHasItsCaptionSizeColourAndTheButtonsOnTheBottomPanel) {
     RecordingHost host;
     TForm1 form(host);
     EXPECT_EQ(form.Caption, u"kz38－垂直寸法線の作図＋");
@@ -222,6 +222,7 @@ TEST_F(ShownDialog, CurrentTextTypeEntryShowsFreeOrTheNumberAsItIs) {
                  {u"cn12", u"現在の文字種(No12)"},
                  {u"cn-1", u"現在の文字種(No-1)"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(platform::Utf16ToUtf8(c.line));
         auto lines = HostLines();
         for (auto& line : lines)
             if (line == u"cn3") line = c.line;

@@ -24,6 +24,11 @@ class Run : public FormFixture {
   protected:
     void SetUp() override {
         FormFixture::SetUp();
+        NewForm();
+    }
+
+    // A fresh form and exchange data as above, for each case of a table.
+    void NewForm() {
         host.Clear();
         ExeDir = folder.Dir();
         form = std::make_unique<TForm1>(host);
@@ -84,7 +89,7 @@ class Run : public FormFixture {
 };
 
 struct RunCase {
-    const char* name;
+    const char* name; // letters and digits only: it names the test
     double axisAngle;
     double storedScale;
     PlanePoint p1, p2, p3, picked;
@@ -93,10 +98,14 @@ struct RunCase {
     PlanePoint new1, new2, new3;       // the stored chain afterwards
 };
 
-// Scale 100, defaults g5 = g6 = 2 mm, text gap 0.5 mm, arrows 3 mm at 15°, reverse overshoot
-// 2 mm, unless the case sets the dialog otherwise.
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Scale 100, the default point gap and extension overshoot of 2 mm, text gap 0.5 mm, arrows 3 mm
+// at 15°, reverse overshoot 2 mm, unless the case sets the dialog otherwise.
 const RunCase kRunCases[] = {
-    {"above",
+    {"Above",
      0,
      100,
      {0, 0},
@@ -112,7 +121,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2500},
      {1500, 500}},
-    {"below, ends stored the other way round",
+    {"BelowWithTheEndsStoredTheOtherWayRound",
      0,
      100,
      {0, 1000},
@@ -128,7 +137,7 @@ const RunCase kRunCases[] = {
      {0, -800},
      {0, 1000},
      {1500, 500}},
-    {"stored at scale 50, drawn at 100",
+    {"StoredAtScale50DrawnAt100",
      0,
      50,
      {0, 0},
@@ -160,7 +169,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2500},
      {3000, 1000}},
-    {"axis angle 30: both extension lines, A's first",
+    {"AxisAngle30SendsBothExtensionLinesTheLowerFirst",
      30,
      100,
      {0, 0},
@@ -180,7 +189,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2500},
      {1500, 500}},
-    {"dimension line on the other side",
+    {"DimensionLineOnTheOtherSide",
      0,
      100,
      {0, 0},
@@ -196,7 +205,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2500},
      {-1500, 500}},
-    {"picked point off the chain's line",
+    {"PickedPointOffTheChainsLine",
      0,
      100,
      {0, 0},
@@ -212,7 +221,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {400, 2500},
      {1500, 500}},
-    {"axis angle 360 counts as unchanged",
+    {"AxisAngle360CountsAsUnchanged",
      360,
      100,
      {0, 0},
@@ -230,7 +239,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2500},
      {1500, 500}},
-    {"no gap at the measured point",
+    {"NoGapAtTheMeasuredPoint",
      0,
      100,
      {0, 0},
@@ -246,7 +255,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2500},
      {1500, 500}},
-    {"one dimension entity",
+    {"OneDimensionEntity",
      0,
      100,
      {0, 0},
@@ -262,7 +271,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2500},
      {1500, 500}},
-    {"triangles fitting exactly",
+    {"TrianglesFittingExactly",
      0,
      100,
      {0, 0},
@@ -279,7 +288,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2500},
      {1500, 500}},
-    {"triangles reversed just below the sum",
+    {"TrianglesReversedJustBelowTheirSum",
      0,
      100,
      {0, 0},
@@ -297,7 +306,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2499.99},
      {1500, 500}},
-    {"squares at magnification 2 fitting exactly",
+    {"SquaresAtMagnification2FittingExactly",
      0,
      100,
      {0, 0},
@@ -315,7 +324,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 1500},
      {1500, 500}},
-    {"line arrow and dot",
+    {"LineArrowAndDot",
      0,
      100,
      {0, 0},
@@ -329,7 +338,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 2500},
      {1500, 500}},
-    {"line arrows reversed with overshoot",
+    {"LineArrowsReversedWithOvershoot",
      0,
      100,
      {0, 0},
@@ -361,7 +370,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 1500},
      {1500, 500}},
-    {"line arrows reversed without overshoot",
+    {"LineArrowsReversedWithoutOvershoot",
      0,
      100,
      {0, 0},
@@ -377,7 +386,7 @@ const RunCase kRunCases[] = {
      {0, 0},
      {0, 1500},
      {1500, 500}},
-    {"the same triangle code 11 and a dash",
+    {"TriangleCode11AndADash",
      0,
      100,
      {0, 0},
@@ -396,27 +405,30 @@ const RunCase kRunCases[] = {
      {1500, 500}},
 };
 
-TEST_F(Run, SendsTheWholeCommandSequenceAndExtendsTheChain) {
-    for (const RunCase& c : kRunCases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        form->JG->Jikukaku = c.axisAngle;
-        SetChain(c.storedScale, 0, c.p1, c.p2, c.p3);
-        Pick(c.picked);
-        if (c.dialog) c.dialog(*form);
-        ExpectCommandLines(RunAndTakeEntityLines(), c.lines);
-        const TForm1& f = *form;
-        EXPECT_NEAR(f.p1x, c.new1.x, 1e-9);
-        EXPECT_NEAR(f.p1y, c.new1.y, 1e-9);
-        EXPECT_NEAR(f.p2x, c.new2.x, 1e-9);
-        EXPECT_NEAR(f.p2y, c.new2.y, 1e-9);
-        EXPECT_NEAR(f.p3x, c.new3.x, 1e-9);
-        EXPECT_NEAR(f.p3y, c.new3.y, 1e-9);
-        EXPECT_TRUE(host.Boxes().empty());
-        EXPECT_TRUE(f.AnswerWritten);
-        TearDown();
-    }
+class RunSequence : public Run, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunSequence, SendsTheWholeCommandSequenceAndExtendsTheChain) {
+    const RunCase& c = GetParam();
+    form->JG->Jikukaku = c.axisAngle;
+    SetChain(c.storedScale, 0, c.p1, c.p2, c.p3);
+    Pick(c.picked);
+    if (c.dialog) c.dialog(*form);
+    ExpectCommandLines(RunAndTakeEntityLines(), c.lines);
+    const TForm1& f = *form;
+    EXPECT_NEAR(f.p1x, c.new1.x, 1e-9);
+    EXPECT_NEAR(f.p1y, c.new1.y, 1e-9);
+    EXPECT_NEAR(f.p2x, c.new2.x, 1e-9);
+    EXPECT_NEAR(f.p2y, c.new2.y, 1e-9);
+    EXPECT_NEAR(f.p3x, c.new3.x, 1e-9);
+    EXPECT_NEAR(f.p3y, c.new3.y, 1e-9);
+    EXPECT_TRUE(host.Boxes().empty());
+    EXPECT_TRUE(f.AnswerWritten);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunSequence, ::testing::ValuesIn(kRunCases),
+                         [](const ::testing::TestParamInfo<RunCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The answer file holds exactly the buffer; the status line says what happens as it happens.
 TEST_F(Run, WritesTheAnswerAndShowsProgressOnTheStatusLine) {
@@ -437,7 +449,9 @@ TEST_F(Run, RefusesAPointWithinTheChain) {
                  {{0, 0}, {0, 1000}, {0, 0}},    {{0, 0}, {0, 1000}, {0, 1000 + 5e-11}},
                  {{0, 1000}, {0, 0}, {-300, 0}}, {{0, 0}, {0, 0}, {0, 0}}};
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE("picked (" + std::to_string(c.picked.x) + ", " + std::to_string(c.picked.y) +
+                     ") against " + std::to_string(c.p1.y) + " to " + std::to_string(c.p2.y));
+        NewForm();
         SetChain(100, 0, c.p1, c.p2, {1500, 500});
         Pick(c.picked);
         WriteBytes(HostFile(), "host");
@@ -451,7 +465,6 @@ TEST_F(Run, RefusesAPointWithinTheChain) {
         EXPECT_TRUE(form->LabelM.Caption.empty());
         EXPECT_EQ(form->p1y, c.p1.y);
         EXPECT_EQ(form->p2y, c.p2.y);
-        TearDown();
     }
 }
 
@@ -495,7 +508,7 @@ TEST_F(Run, TextAngleReadsUpwardOrToTheRightAndSitsAboveTheLineMidpoint) {
     } cases[] = {{0, 90}, {10, 280}, {45, 315}, {90, 0}, {100, 10}, {180, 90}, {270, 0}, {300, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.axisAngle);
-        SetUp();
+        NewForm();
         // The first example's chain and point, turned with the drawing.
         auto turned = [&](PlanePoint p) {
             PlanePoint r;
@@ -516,7 +529,6 @@ TEST_F(Run, TextAngleReadsUpwardOrToTheRightAndSitsAboveTheLineMidpoint) {
         EXPECT_TRUE(SameCommandLine(TextLine(lines), u"cs " + number(x) + u" " + number(y) + u" " +
                                                          number(10 * std::cos(a)) + u" " +
                                                          number(10 * std::sin(a)) + u" \"1500"));
-        TearDown();
     }
 }
 
@@ -533,7 +545,7 @@ TEST_F(Run, ValueTextTypeFollowsTheChoiceAndTheCurrentType) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item * 100 + c.curMjs);
-        SetUp();
+        NewForm();
         TJGdata& jg = *form->JG;
         jg.CurMjs = c.curMjs;
         jg.CurMjsW = 2.5;
@@ -545,7 +557,6 @@ TEST_F(Run, ValueTextTypeFollowsTheChoiceAndTheCurrentType) {
         for (const auto& line : RunAndTakeEntityLines())
             if (line.rfind(u"cn", 0) == 0) typeLines.push_back(line);
         EXPECT_EQ(typeLines, c.typeLines);
-        TearDown();
     }
 }
 
@@ -558,16 +569,16 @@ TEST_F(Run, BlankPrefixIsDroppedOtherTextsKeepTheirBlanks) {
                  {u" L=", u" ", u" L=1500"},
                  {u"", u"（参考）", u"1500（参考）"}};
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE(platform::Utf16ToUtf8(c.text));
+        NewForm();
         form->Edit2.Text = c.prefix;
         form->Edit3.Text = c.suffix;
         const std::u16string line = TextLine(RunAndTakeEntityLines());
         EXPECT_EQ(line.substr(line.find(u'"') + 1), c.text);
-        TearDown();
     }
 }
 
-TEST(MakeDimText, FormatsAsTheDialogAsks) {
+TEST(MakeDimText, PrecisionRoundingZerosUnitGroupingAndWidthShapeTheValue) {
     platform::SetLocaleSeparators({u".", u","});
     struct Case {
         double length;

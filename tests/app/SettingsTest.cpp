@@ -1,6 +1,9 @@
-// The settings file kz37.dat: loading odd and short files, saving after OK, and keeping the
-// stored chain in its own frame when a run draws nothing.
+// The settings file kz37.dat: every line into and out of its own control or field, loading odd
+// and short files, saving after OK, keeping the stored chain in its own frame when a run draws
+// nothing, and the lines of a file without a chain.
 #include "AppFixture.h"
+
+#include "app/SettingsFile.h"
 
 using Kind = RecordingHost::Kind;
 
@@ -25,7 +28,7 @@ class Settings : public FormFixture {
     }
 };
 
-TEST_F(Settings, OddLinesLoadWithTheirChecks) {
+TEST_F(Settings, OutOfRangeAndMalformedLinesLoadAsTheirChecksSay) {
     struct Case {
         size_t line;
         const char16_t* text;
@@ -214,4 +217,110 @@ TEST_F(Settings, FileEndingAfterItsScaleLineStillRuns) {
     EXPECT_TRUE(host.Boxes().empty());
     EXPECT_TRUE(f.AnswerWritten);
     EXPECT_EQ(FileLines(SettingsFile()).size(), 31u);
+}
+
+// A file whose every line differs from the example's and from its neighbours', so that a line
+// read into or written from the wrong control shows.
+std::vector<std::u16string> DistinctLines() {
+    return {u"301", u"302",  u"3",    u"4",   u"5",   u"6",   u"1",  u"1.5",
+            u"pre", u"suf",  u"0.25", u"2.5", u"3.5", u"4.5", u"30", u"5.5",
+            u"1",   u"1",    u"1",    u"0",   u"1",   u"0",   u"7",  u"250",
+            u"45",  u"-1.5", u"-2.5", u"3.5", u"4.5", u"5.5", u"6.5"};
+}
+
+TEST_F(Settings, EachLineLoadsIntoItsOwnControlOrField) {
+    WriteSettings(DistinctLines());
+    const TForm1& f = Show();
+    EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Move, {}, 301, 302}}));
+    EXPECT_EQ(f.ComboBox1.ItemIndex(), 3);
+    EXPECT_EQ(f.ComboBox2.ItemIndex(), 4);
+    EXPECT_EQ(f.ComboBox3.ItemIndex(), 5);
+    EXPECT_EQ(f.ComboBox4.ItemIndex(), 6);
+    EXPECT_EQ(f.ComboBox5.ItemIndex(), 1);
+    const std::vector<std::u16string> edits = {f.Edit1.Text, f.Edit2.Text, f.Edit3.Text,
+                                               f.Edit4.Text, f.Edit5.Text, f.Edit6.Text,
+                                               f.Edit7.Text, f.Edit8.Text, f.Edit9.Text};
+    EXPECT_EQ(edits, (std::vector<std::u16string>{u"1.5", u"pre", u"suf", u"0.25", u"2.5", u"3.5",
+                                                  u"4.5", u"30", u"5.5"}));
+    EXPECT_EQ(f.RadioGroup1.ItemIndex(), 1);
+    EXPECT_EQ(f.RadioGroup2.ItemIndex(), 1);
+    EXPECT_EQ(f.plg, 7);
+    EXPECT_EQ(f.psc, 250.0);
+    EXPECT_EQ(f.pjk, 45.0);
+    EXPECT_EQ((std::vector<double>{f.p1x, f.p1y, f.p2x, f.p2y, f.p3x, f.p3y}),
+              (std::vector<double>{-1.5, -2.5, 3.5, 4.5, 5.5, 6.5}));
+}
+
+// One check box on at a time, so that two boxes read the other way round would show.
+TEST_F(Settings, EachCheckBoxLineChecksItsOwnBox) {
+    for (size_t line = 18; line <= 21; ++line) {
+        SCOPED_TRACE(line);
+        auto lines = SettingsLines();
+        lines[line] = u"1";
+        WriteSettings(lines);
+        const TForm1& f = Show();
+        EXPECT_EQ((std::vector<bool>{f.CheckBox1.Checked, f.CheckBox2.Checked, f.CheckBox3.Checked,
+                                     f.CheckBox4.Checked}),
+                  (std::vector<bool>{line == 18, line == 19, line == 20, line == 21}));
+    }
+}
+
+// Without exchange data the chain's frame is saved as loaded: what was read is written back
+// unchanged, every control and field to its own line.
+TEST_F(Settings, EveryControlAndFieldSavesToItsOwnLine) {
+    WriteSettings(DistinctLines());
+    TForm1& f = Show();
+    f.JG.reset();
+    WriteBytes(SettingsFile(), "");
+    f.SaveDatFile();
+    EXPECT_EQ(ReadBytes(SettingsFile()), SettingsBytes(DistinctLines()));
+}
+
+// A line's check replaces whatever the control held: a box already checked is cleared by a 0 or a
+// word, a list's selection goes with an index past its end.
+TEST_F(Settings, LoadingReplacesWhatTheControlsHeld) {
+    RecordingHost screen;
+    TForm1 f(screen);
+    f.CheckBox1.Checked = true;
+    f.CheckBox2.Checked = true;
+    f.ComboBox1.SetItemIndex(5);
+    auto lines = SettingsLines();
+    lines[2] = u"12";
+    lines[18] = u"0";
+    lines[19] = u"yes";
+    ReadSettingsLines(f, lines);
+    EXPECT_EQ(f.ComboBox1.ItemIndex(), -1);
+    EXPECT_FALSE(f.CheckBox1.Checked);
+    EXPECT_FALSE(f.CheckBox2.Checked);
+}
+
+// What the host stand-in and the sibling tool write before a chain exists: the dialog's design
+// defaults at 50, 50 with the current text type, and an empty chain at scale 1.
+TEST(SettingsFile, DefaultLinesHoldTheDesignedOptionsAndNoChain) {
+    EXPECT_EQ(DefaultSettingsLines(),
+              (std::vector<std::u16string>{u"50", u"50", u"0",   u"0", u"0", u"3", u"2",  u"1",
+                                           u"",   u"",   u"0.5", u"2", u"2", u"3", u"15", u"2",
+                                           u"0",  u"0",  u"0",   u"0", u"0", u"0", u"0",  u"1",
+                                           u"0",  u"0",  u"0",   u"0", u"0", u"0", u"0"}));
+    EXPECT_EQ(DefaultSettingsLines().size(), static_cast<size_t>(SettingsLine::Count));
+}
+
+TEST_F(Settings, DialogShownOnTheDefaultLinesOpensAsDesigned) {
+    WriteSettings(DefaultSettingsLines());
+    TForm1& shown = Show();
+    EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Move, {}, 50, 50}}));
+    EXPECT_EQ(shown.ComboBox3.ItemIndex(), 0);
+    EXPECT_EQ(shown.psc, 1.0);
+    RecordingHost screen;
+    const TForm1 designed(screen);
+    auto shownLines = SettingsLinesOf(shown);
+    auto designedLines = SettingsLinesOf(designed);
+    // Everything but the position, the text type (filled in on showing) and the chain.
+    shownLines.resize(SettingsLine::LayerGroup);
+    designedLines.resize(SettingsLine::LayerGroup);
+    for (auto* lines : {&shownLines, &designedLines}) {
+        (*lines)[SettingsLine::FormLeft] = (*lines)[SettingsLine::FormTop] = u"";
+        (*lines)[SettingsLine::TextType] = u"";
+    }
+    EXPECT_EQ(shownLines, designedLines);
 }

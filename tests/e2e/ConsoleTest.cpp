@@ -52,13 +52,13 @@ class Console : public ::testing::Test {
         return FileLines(folder.File("kz37.dat"));
     }
     void WriteSettingsLines(const std::vector<std::u16string>& lines) {
-        WriteBytes(folder.File("kz37.dat"), platform::EncodeTextLines(lines, true));
+        WriteBytes(folder.File("kz37.dat"), SettingsBytes(lines));
     }
     void ReplaceHostLine(const std::u16string& prefix, const std::u16string& line) {
         auto lines = FileLines(folder.File("JWC_TEMP.TXT"));
         for (auto& l : lines)
             if (l.rfind(prefix, 0) == 0) l = line;
-        WriteBytes(folder.File("JWC_TEMP.TXT"), platform::EncodeTextLines(lines, false));
+        WriteBytes(folder.File("JWC_TEMP.TXT"), HostBytes(lines));
     }
 
     ToolFolder folder;
@@ -115,10 +115,8 @@ TEST_F(Console, OkExtendsTheExampleChain) {
                                        u"1500 2500 1577.645713530756 2210.2222521132794",
                                        u"z3",
                                        u"1500 2500 1422.3542864692438 2210.2222521132794"});
-    auto expected = ExampleSettingsLines();
-    expected[0] = u"120"; // the console keeps the form where the settings put it
-    expected[29 - 1] = u"2500";
-    EXPECT_EQ(Settings(), platform::EncodeTextLines(expected, true));
+    // The console keeps the form where the settings put it, so only the chain's end moves.
+    EXPECT_EQ(Settings(), SettingsBytes(ExampleExtendedSettingsLines()));
 }
 
 // Every input can be set by its control's name or its meaning; the options are saved.
@@ -169,48 +167,64 @@ TEST_F(Console, WithoutATerminalShowsTheDialogAndCancels) {
 
 // A failed check, a point within the chain, a missing or scale-less settings file: exit 1,
 // the message on standard error, no answer.
-TEST_F(Console, RefusalsAndFailedChecksExitOneAndAnswerNothing) {
-    struct Case {
-        const char* what;
-        void (*prepare)(Console&);
-        const char* args;
-        const char* message;
-        bool settingsKept;
-    };
-    const Case cases[] = {
-        {"arrow length 0", nullptr, "--ok --arrow-length=0", "矢印の長さを入力して下さい\n", true},
-        {"arrow angle 180", nullptr, "--ok --Edit8=180", "矢印の角度を入力して下さい\n", true},
-        {"no settings file", [](Console& c) { std::filesystem::remove(c.folder.File("kz37.dat")); },
-         "--ok", kNoChain, true},
-        {"settings end before the scale",
-         [](Console& c) {
-             auto lines = ExampleSettingsLines();
-             lines.resize(23);
-             c.WriteSettingsLines(lines);
-         },
-         "--ok", kNoChain, true},
-        {"point within the chain", [](Console& c) { c.ReplaceHostLine(u"hp1 ", u"hp1 0 1000"); },
-         "--ok", "直前作図した垂直寸法線の内側を指定する事は出来ません。\n", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        if (c.prepare) c.prepare(*this);
-        const std::string host = Host(), settings = Settings();
-        const Outcome o = Kz38(c.args);
-        EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.err, c.message);
-        EXPECT_EQ(Host(), host);
-        if (c.settingsKept) {
-            EXPECT_EQ(Settings(), settings);
-        }
-        if (std::string(c.what) == "no settings file") {
-            EXPECT_FALSE(std::filesystem::exists(folder.File("kz37.dat")));
-        }
-        std::filesystem::remove(folder.File("JWC_TEMP.TXT"));
-        std::filesystem::remove(folder.File("kz37.dat"));
+struct Refusal {
+    const char* name; // letters and digits only: it names the test
+    void (*prepare)(Console&);
+    const char* args;
+    const char* message;
+    enum { SettingsKept, SettingsAbsent, SettingsSaved } settings;
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) {
+    *out << r.name;
+}
+
+const Refusal kRefusals[] = {
+    {"ArrowLength0", nullptr, "--ok --arrow-length=0", "矢印の長さを入力して下さい\n",
+     Refusal::SettingsKept},
+    {"ArrowAngle180", nullptr, "--ok --Edit8=180", "矢印の角度を入力して下さい\n",
+     Refusal::SettingsKept},
+    {"NoSettingsFile", [](Console& c) { std::filesystem::remove(c.folder.File("kz37.dat")); },
+     "--ok", kNoChain, Refusal::SettingsAbsent},
+    {"SettingsEndBeforeTheScale",
+     [](Console& c) {
+         auto lines = ExampleSettingsLines();
+         lines.resize(23);
+         c.WriteSettingsLines(lines);
+     },
+     "--ok", kNoChain, Refusal::SettingsKept},
+    // The options and the position are saved; the chain as it was.
+    {"PointWithinTheChain", [](Console& c) { c.ReplaceHostLine(u"hp1 ", u"hp1 0 1000"); }, "--ok",
+     "直前作図した垂直寸法線の内側を指定する事は出来ません。\n", Refusal::SettingsSaved},
+};
+
+class ConsoleRefusal : public Console, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(ConsoleRefusal, ExitsOneWithTheMessageAndAnswersNothing) {
+    const Refusal& r = GetParam();
+    if (r.prepare) r.prepare(*this);
+    const std::string host = Host(), settings = Settings();
+    const Outcome o = Kz38(r.args);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, r.message);
+    EXPECT_EQ(Host(), host);
+    switch (r.settings) {
+    case Refusal::SettingsKept:
+        EXPECT_EQ(Settings(), settings);
+        break;
+    case Refusal::SettingsAbsent:
+        EXPECT_FALSE(std::filesystem::exists(folder.File("kz37.dat")));
+        break;
+    case Refusal::SettingsSaved:
+        EXPECT_EQ(SettingsLinesNow(), ExampleSettingsLines());
+        break;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Refused inside a chain stored at scale 50 while the drawing is at 100: the chain is written
 // back as loaded, in its own scale; the options and the position are saved.
@@ -222,7 +236,7 @@ TEST_F(Console, RefusedRunKeepsTheChainInItsFrame) {
     const Outcome o = Kz38("--ok --unit-text=1");
     EXPECT_EQ(o.status, 1);
     lines[19] = u"1";
-    EXPECT_EQ(Settings(), platform::EncodeTextLines(lines, true));
+    EXPECT_EQ(Settings(), SettingsBytes(lines));
 }
 
 TEST_F(Console, UsageErrorsExitTwoAndTouchNothing) {
@@ -251,17 +265,19 @@ TEST_F(Console, HelpListsEveryInputWithTheDialogsLabel) {
         EXPECT_NE(o.out.find(text), std::string::npos) << text;
 }
 
-// The settings file cannot be replaced (its folder refuses new entries): the old file stays
+// Neither file can be replaced (the folder refuses new entries): no answer reaches the host, so
+// the exit status is 1 and the host's own file is still there as it was; the old settings stay
 // whole instead of being deleted.
-TEST_F(Console, FailedSettingsWriteLeavesTheOldFile) {
+TEST_F(Console, ImmutableFolderExitsOneAndLeavesBothFilesAsTheyWere) {
     const std::string settings = Settings(), host = Host();
     const std::string dir = folder.path.string();
     if (std::system(("chattr +i '" + dir + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "the file system cannot make the folder immutable";
     const Outcome o = Kz38("--ok --Edit7=4");
     std::system(("chattr -i '" + dir + "'").c_str());
-    // Exit 0 only when the answer reached the host's file.
-    EXPECT_EQ(o.status, Host() != host ? 0 : 1) << o.err;
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(o.err, "処理中です\nファイル生成中です\n");
+    EXPECT_EQ(Host(), host);
     EXPECT_EQ(Settings(), settings);
 }
 

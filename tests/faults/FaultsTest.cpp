@@ -214,7 +214,7 @@ Outcome RunKz38(const FaultFolder& folder, bool asNobody) {
 ::testing::AssertionResult IsSettingsFile(const Entry& entry,
                                           const std::vector<std::u16string>& lines) {
     if (entry.kind != Entry::File) return ::testing::AssertionFailure() << "no settings file";
-    if (entry.bytes != platform::EncodeTextLines(lines, true))
+    if (entry.bytes != SettingsBytes(lines))
         return ::testing::AssertionFailure() << "settings file differs:\n" << entry.bytes;
     return ::testing::AssertionSuccess();
 }
@@ -231,7 +231,7 @@ bool CanRunAsNobody() {
 
 // What must be left after a run whose answer or settings write the disk refused.
 struct DiskFault {
-    const char* what;
+    const char* what; // letters and digits only: it names the test
     // Prepares the folder holding the example; returns why the case cannot be made real here,
     // or an empty text.
     std::string (*prepare)(FaultFolder&);
@@ -244,117 +244,118 @@ struct DiskFault {
     bool settingsMayStayOld; // the disk may have had no room for them either
 };
 
-TEST(Faults, TheBinaryEndsNormallyAndKeepsItsFilesWhole) {
-    const bool nobody = CanRunAsNobody();
-    const DiskFault cases[] = {
-        {"the tool's folder immutable",
-         [](FaultFolder& f) -> std::string {
-             return f.MakeImmutable(f.path) ? "" : "no immutable flag on this file system";
-         },
-         false, 1, kStatusTexts, std::nullopt, false, false},
-        {"the tool's folder not writable for the user",
-         [](FaultFolder& f) -> std::string {
-             fs::permissions(f.path, fs::perms(0755));
-             return "";
-         },
-         true, 1, kStatusTexts, std::nullopt, false, false},
-        {"JWC_TEMP.TXT immutable",
-         [](FaultFolder& f) -> std::string {
-             return f.MakeImmutable(f.File("JWC_TEMP.TXT"))
-                        ? ""
-                        : "no immutable flag on this file system";
-         },
-         false, 1, kStatusTexts, std::nullopt, true, false},
-        {"kz37.dat immutable",
-         [](FaultFolder& f) -> std::string {
-             return f.MakeImmutable(f.File("kz37.dat")) ? ""
-                                                        : "no immutable flag on this file system";
-         },
-         false, 0, kStatusTexts, Entry::File, false, false},
-        {"kz37.dat unreadable for the user",
-         [](FaultFolder& f) -> std::string {
-             fs::permissions(f.File("kz37.dat"), fs::perms::none);
-             return "";
-         },
-         true, 1, kNoTextType, std::nullopt, false, false},
-        {"a folder named kz37.dat",
-         [](FaultFolder& f) -> std::string {
-             fs::remove(f.File("kz37.dat"));
-             fs::create_directory(f.File("kz37.dat"));
-             return "";
-         },
-         false, 1, kNoChain, std::nullopt, false, false},
-        {"a pipe named kz37.dat",
-         [](FaultFolder& f) -> std::string {
-             fs::remove(f.File("kz37.dat"));
-             return mkfifo(f.File("kz37.dat").c_str(), 0644) == 0 ? "" : "no pipes here";
-         },
-         false, 1, kNoChain, std::nullopt, false, false},
-        // Nothing read from the host: the picked point is (0, 0), level with the chain's lower
-        // end.
-        {"a folder named JWC_TEMP.TXT",
-         [](FaultFolder& f) -> std::string {
-             fs::remove(f.File("JWC_TEMP.TXT"));
-             fs::create_directory(f.File("JWC_TEMP.TXT"));
-             return "";
-         },
-         false, 1, kInside, Entry::Folder, false, false},
-        {"a pipe named JWC_TEMP.TXT",
-         [](FaultFolder& f) -> std::string {
-             fs::remove(f.File("JWC_TEMP.TXT"));
-             return mkfifo(f.File("JWC_TEMP.TXT").c_str(), 0644) == 0 ? "" : "no pipes here";
-         },
-         false, 1, kInside, std::nullopt, false, false},
-        // The answer fails for want of room and its file goes; deleting the host's file gives
-        // back room the settings may then take.
-        {"a full disk",
-         [](FaultFolder& f) -> std::string {
-             if (!f.MountSmallDisk("64k")) return "cannot mount a small disk here";
-             f.CopyExample();
-             f.Fill();
-             return "";
-         },
-         false, 1, kStatusTexts, Entry::Absent, true, true},
-    };
-    for (const DiskFault& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.asNobody && !nobody) {
-            std::printf("[ SKIPPED  ] %s: cannot run as an unprivileged user\n", c.what);
-            continue;
-        }
-        FaultFolder folder;
-        folder.CopyExample();
-        const std::string unreal = c.prepare(folder);
-        if (!unreal.empty()) {
-            std::printf("[ SKIPPED  ] %s: %s\n", c.what, unreal.c_str());
-            continue;
-        }
-        const Entry hostBefore = Observe(folder.File("JWC_TEMP.TXT"));
-        const Entry settingsBefore = Observe(folder.File("kz37.dat"));
-        const Outcome o = RunKz38(folder, c.asNobody);
-        ASSERT_TRUE(EndedNormally(o));
-        EXPECT_EQ(WEXITSTATUS(o.rawStatus), c.exitCode);
-        EXPECT_EQ(o.err, c.err);
-
-        const Entry host = Observe(folder.File("JWC_TEMP.TXT"));
-        if (c.hostKind) {
-            EXPECT_EQ(host.kind, *c.hostKind);
-        } else {
-            EXPECT_EQ(host, hostBefore) << "the host's file changed";
-        }
-        if (c.hostKind == Entry::File) {
-            EXPECT_NE(host, hostBefore) << "no answer was written";
-        }
-
-        const Entry settings = Observe(folder.File("kz37.dat"));
-        if (!c.settingsExtended) {
-            EXPECT_EQ(settings, settingsBefore) << "the settings changed";
-        } else if (!(c.settingsMayStayOld && settings == settingsBefore)) {
-            EXPECT_TRUE(IsSettingsFile(settings, ExampleExtendedSettingsLines()));
-        }
-        EXPECT_EQ(folder.Strays({"filler"}), std::vector<std::string>{});
-    }
+void PrintTo(const DiskFault& c, std::ostream* out) {
+    *out << c.what;
 }
+
+const DiskFault kDiskFaults[] = {
+    {"ToolFolderImmutable",
+     [](FaultFolder& f) -> std::string {
+         return f.MakeImmutable(f.path) ? "" : "no immutable flag on this file system";
+     },
+     false, 1, kStatusTexts, std::nullopt, false, false},
+    {"ToolFolderNotWritableForTheUser",
+     [](FaultFolder& f) -> std::string {
+         fs::permissions(f.path, fs::perms(0755));
+         return "";
+     },
+     true, 1, kStatusTexts, std::nullopt, false, false},
+    {"HostFileImmutable",
+     [](FaultFolder& f) -> std::string {
+         return f.MakeImmutable(f.File("JWC_TEMP.TXT")) ? ""
+                                                        : "no immutable flag on this file system";
+     },
+     false, 1, kStatusTexts, std::nullopt, true, false},
+    {"SettingsFileImmutable",
+     [](FaultFolder& f) -> std::string {
+         return f.MakeImmutable(f.File("kz37.dat")) ? "" : "no immutable flag on this file system";
+     },
+     false, 0, kStatusTexts, Entry::File, false, false},
+    {"SettingsFileUnreadableForTheUser",
+     [](FaultFolder& f) -> std::string {
+         fs::permissions(f.File("kz37.dat"), fs::perms::none);
+         return "";
+     },
+     true, 1, kNoTextType, std::nullopt, false, false},
+    {"FolderNamedAsTheSettingsFile",
+     [](FaultFolder& f) -> std::string {
+         fs::remove(f.File("kz37.dat"));
+         fs::create_directory(f.File("kz37.dat"));
+         return "";
+     },
+     false, 1, kNoChain, std::nullopt, false, false},
+    {"PipeNamedAsTheSettingsFile",
+     [](FaultFolder& f) -> std::string {
+         fs::remove(f.File("kz37.dat"));
+         return mkfifo(f.File("kz37.dat").c_str(), 0644) == 0 ? "" : "no pipes here";
+     },
+     false, 1, kNoChain, std::nullopt, false, false},
+    // Nothing read from the host: the picked point is (0, 0), level with the chain's lower
+    // end.
+    {"FolderNamedAsTheHostFile",
+     [](FaultFolder& f) -> std::string {
+         fs::remove(f.File("JWC_TEMP.TXT"));
+         fs::create_directory(f.File("JWC_TEMP.TXT"));
+         return "";
+     },
+     false, 1, kInside, Entry::Folder, false, false},
+    {"PipeNamedAsTheHostFile",
+     [](FaultFolder& f) -> std::string {
+         fs::remove(f.File("JWC_TEMP.TXT"));
+         return mkfifo(f.File("JWC_TEMP.TXT").c_str(), 0644) == 0 ? "" : "no pipes here";
+     },
+     false, 1, kInside, std::nullopt, false, false},
+    // The answer fails for want of room and its file goes; deleting the host's file gives
+    // back room the settings may then take.
+    {"FullDisk",
+     [](FaultFolder& f) -> std::string {
+         if (!f.MountSmallDisk("64k")) return "cannot mount a small disk here";
+         f.CopyExample();
+         f.Fill();
+         return "";
+     },
+     false, 1, kStatusTexts, Entry::Absent, true, true},
+};
+
+class DiskFaults : public ::testing::TestWithParam<DiskFault> {};
+
+TEST_P(DiskFaults, TheBinaryEndsNormallyAndKeepsItsFilesWhole) {
+    const DiskFault& c = GetParam();
+    if (c.asNobody && !CanRunAsNobody()) GTEST_SKIP() << "cannot run as an unprivileged user";
+    FaultFolder folder;
+    folder.CopyExample();
+    const std::string unreal = c.prepare(folder);
+    if (!unreal.empty()) GTEST_SKIP() << unreal;
+    const Entry hostBefore = Observe(folder.File("JWC_TEMP.TXT"));
+    const Entry settingsBefore = Observe(folder.File("kz37.dat"));
+    const Outcome o = RunKz38(folder, c.asNobody);
+    ASSERT_TRUE(EndedNormally(o));
+    EXPECT_EQ(WEXITSTATUS(o.rawStatus), c.exitCode);
+    EXPECT_EQ(o.err, c.err);
+
+    const Entry host = Observe(folder.File("JWC_TEMP.TXT"));
+    if (c.hostKind) {
+        EXPECT_EQ(host.kind, *c.hostKind);
+    } else {
+        EXPECT_EQ(host, hostBefore) << "the host's file changed";
+    }
+    if (c.hostKind == Entry::File) {
+        EXPECT_NE(host, hostBefore) << "no answer was written";
+    }
+
+    const Entry settings = Observe(folder.File("kz37.dat"));
+    if (!c.settingsExtended) {
+        EXPECT_EQ(settings, settingsBefore) << "the settings changed";
+    } else if (!(c.settingsMayStayOld && settings == settingsBefore)) {
+        EXPECT_TRUE(IsSettingsFile(settings, ExampleExtendedSettingsLines()));
+    }
+    EXPECT_EQ(folder.Strays({"filler"}), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiskFaults, ::testing::ValuesIn(kDiskFaults),
+                         [](const ::testing::TestParamInfo<DiskFault>& info) {
+                             return std::string(info.param.what);
+                         });
 
 // The binary after every fault above still draws once the disk lets it: the second run after a
 // refused write finds the chain as it was and extends it.
@@ -362,9 +363,11 @@ TEST(Faults, AfterAnImmutableFolderTheNextRunExtendsTheChain) {
     FaultFolder folder;
     folder.CopyExample();
     if (!folder.MakeImmutable(folder.path)) GTEST_SKIP() << "no immutable flag on this file system";
+    const Entry hostBefore = Observe(folder.File("JWC_TEMP.TXT"));
     const Outcome refused = RunKz38(folder, false);
     ASSERT_TRUE(EndedNormally(refused));
     EXPECT_EQ(WEXITSTATUS(refused.rawStatus), 1);
+    EXPECT_EQ(Observe(folder.File("JWC_TEMP.TXT")), hostBefore);
     Shell("chattr -i '" + folder.path.string() + "'");
 
     const Outcome drawn = RunKz38(folder, false);
@@ -490,7 +493,7 @@ TEST(Faults, AnOverflowingDrawingAnswersNothingAndKeepsTheChain) {
         const std::string host = ReplaceInHostFile(folder, c.hostFrom, c.hostTo);
         auto settingsLines = ExampleSettingsLines();
         settingsLines[23] = platform::Utf8ToUtf16(c.settingsScale);
-        WriteBytes(folder.File("kz37.dat"), platform::EncodeTextLines(settingsLines, true));
+        WriteBytes(folder.File("kz37.dat"), SettingsBytes(settingsLines));
 
         RecordingHost screen;
         const bool answerWritten = RunDialog(folder, screen, [&c](TForm1& form) {

@@ -364,15 +364,18 @@ $order"
   [ "$back" = "Button 392,374" ] || fail "Shift+Tab from the first control went to $back"
   press "$w" Escape
   wait_exit
-  expected="FixedFileVersion=1.1.0.0
-FixedProductVersion=1.1.0.0
+  # The project's version as the build that made the exe recorded it (the exe lies in its bin/).
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$(dirname "$exe")/../CMakeCache.txt")
+  [ -n "$version" ] || fail "no project version in the build of $exe"
+  expected="FixedFileVersion=$version
+FixedProductVersion=$version
 Translation=041104b0
 FileDescription=垂直寸法線を作図します
-FileVersion=1.1.0.0
+FileVersion=$version
 InternalName=kz38
 OriginalFilename=kz38.exe
 ProductName=kz38
-ProductVersion=1.1.0.0"
+ProductVersion=$version"
   got=$(run_probe version "$(winepath -w "$exe" 2>/dev/null)")
   [ "$got" = "$expected" ] || fail "version record: got
 $got"

@@ -9,7 +9,7 @@
 namespace {
 
 using hosttest::Describe;
-using hosttest::TempFolder;
+using testsupport::ToolFolder;
 
 struct AnswerCase {
     const char* name;
@@ -102,13 +102,13 @@ const ToolCase kTools[] = {
     {"the file deleted", "rm JWC_TEMP.TXT", u"no answer: the exchange file is gone", {}},
 };
 
-TEST(HostAnswer, ReactsToWhatTheToolLeavesInTheExchangeFile) {
+TEST(HostAnswer, OutcomeFollowsWhatTheToolLeftAndOnlyAnAnswerIsDrawn) {
     for (const ToolCase& c : kTools) {
         SCOPED_TRACE(c.name);
-        TempFolder dir;
-        const kzhost::WorkFolder work(dir.U16());
-        const kzhost::PickResult result =
-            kzhost::PickPoint(work, dir.U16(), 100, 200, false, {{"/bin/sh", "-c", c.script}, 30});
+        ToolFolder dir;
+        const kzhost::WorkFolder work(dir.path.u16string());
+        const kzhost::PickResult result = kzhost::PickPoint(
+            work, dir.path.u16string(), 100, 200, false, {{"/bin/sh", "-c", c.script}, 30});
         EXPECT_TRUE(result.answered);
         EXPECT_EQ(kzhost::Utf8(result.last.outcome), kzhost::Utf8(c.outcome));
         EXPECT_TRUE(result.last.hasPoint);
@@ -131,8 +131,8 @@ TEST(HostAnswer, ReactsToWhatTheToolLeavesInTheExchangeFile) {
 TEST(HostAnswer, ExchangeFileReadsBackAsTheHostsStateInBothEncodings) {
     for (bool utf8 : {false, true}) {
         SCOPED_TRACE(utf8 ? "UTF-8" : "code page 932");
-        TempFolder dir;
-        const kzhost::WorkFolder work(dir.U16());
+        ToolFolder dir;
+        const kzhost::WorkFolder work(dir.path.u16string());
         kzhost::HostState host;
         host.axisAngle = 30;
         host.lgrp = 2;
@@ -150,10 +150,10 @@ TEST(HostAnswer, ExchangeFileReadsBackAsTheHostsStateInBothEncodings) {
         host.textTypes[4].col = 7;
         ASSERT_TRUE(work.SaveState(host));
 
-        kzhost::PickPoint(work, dir.U16(), -12.5, 3000, utf8,
+        kzhost::PickPoint(work, dir.path.u16string(), -12.5, 3000, utf8,
                           {{"/bin/sh", "-c", "cp JWC_TEMP.TXT seen.txt"}, 30});
         std::string bytes;
-        ASSERT_TRUE(platform::ReadFileBytes(dir.U16() + u"/seen.txt", bytes));
+        ASSERT_TRUE(platform::ReadFileBytes(dir.path.u16string() + u"/seen.txt", bytes));
         EXPECT_EQ(bytes.starts_with("\xEF\xBB\xBF"), utf8);
         TJGdata jg;
         jg.OpenTempBytes(bytes);

@@ -3,6 +3,8 @@
 // whatever layer-group scale and axis angle the run had.
 #include "HostTestSupport.h"
 
+#include "app/SettingsFile.h"
+
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@
 
 namespace {
 
-using hosttest::TempFolder;
+using testsupport::ToolFolder;
 
 constexpr double kPaperTolerance = 1e-7; // mm on paper
 
@@ -28,18 +30,18 @@ StoredChain ReadStoredChain(const std::u16string& folder) {
     platform::TextEncoding encoding = platform::TextEncoding::Ansi;
     StoredChain chain;
     if (!platform::ReadTextLines(folder + u"/kz37.dat", lines, encoding)) return chain;
-    EXPECT_EQ(lines.size(), 31u);
-    if (lines.size() < 31) return chain;
-    chain.lgrp = TextToInt(lines[22]);
-    chain.scale = TextToReal(lines[23]);
-    chain.angle = TextToReal(lines[24]);
-    auto paper = [&](size_t i) {
-        return PlanePoint{TextToReal(lines[i]) / chain.scale,
-                          TextToReal(lines[i + 1]) / chain.scale};
+    EXPECT_EQ(lines.size(), static_cast<size_t>(SettingsLine::Count));
+    if (lines.size() < SettingsLine::Count) return chain;
+    chain.lgrp = TextToInt(lines[SettingsLine::LayerGroup]);
+    chain.scale = TextToReal(lines[SettingsLine::Scale]);
+    chain.angle = TextToReal(lines[SettingsLine::Angle]);
+    auto paper = [&](size_t x) {
+        return PlanePoint{TextToReal(lines[x]) / chain.scale,
+                          TextToReal(lines[x + 1]) / chain.scale};
     };
-    chain.p1 = paper(25);
-    chain.p2 = paper(27);
-    chain.p3 = paper(29);
+    chain.p1 = paper(SettingsLine::P1x);
+    chain.p2 = paper(SettingsLine::P2x);
+    chain.p3 = paper(SettingsLine::P3x);
     return chain;
 }
 
@@ -89,13 +91,14 @@ const Step kSteps[] = {
 };
 
 TEST(HostChain, StoredChainSpansThePreviousChainAndTheNewDimensionInEveryScaleAndAngle) {
-    TempFolder dir;
-    const kzhost::WorkFolder work(dir.U16());
+    ToolFolder dir;
+    const kzhost::WorkFolder work(dir.path.u16string());
     kzhost::LastRun last;
     ASSERT_TRUE(work.SaveState(kzhost::HostState{}));
-    ASSERT_TRUE(kzhost::StartChainIn(work, dir.U16(), {0, 0}, {0, 1000}, {1500, 500}, u"", last));
+    ASSERT_TRUE(kzhost::StartChainIn(work, dir.path.u16string(), {0, 0}, {0, 1000}, {1500, 500},
+                                     u"", last));
     ASSERT_EQ(kzhost::Utf8(last.outcome), "chain started");
-    StoredChain before = ReadStoredChain(dir.U16());
+    StoredChain before = ReadStoredChain(dir.path.u16string());
     ExpectSamePoint(before.p1, {0, 0}, "start p1");
     ExpectSamePoint(before.p2, {0, 10}, "start p2");
 
@@ -110,11 +113,11 @@ TEST(HostChain, StoredChainSpansThePreviousChainAndTheNewDimensionInEveryScaleAn
             kzhost::ReadDrawing(work.LoadDrawingLines(host)).EntityCount();
 
         const kzhost::PickResult result =
-            kzhost::PickPoint(work, dir.U16(), step.picked.x, step.picked.y, false,
-                              {{KZ38_TOOL, "--dir", dir.path, "--ok"}, 60});
+            kzhost::PickPoint(work, dir.path.u16string(), step.picked.x, step.picked.y, false,
+                              {{KZ38_TOOL, "--dir", dir.path.string(), "--ok"}, 60});
         ASSERT_TRUE(result.answered);
         EXPECT_EQ(kzhost::Utf8(result.last.outcome), step.outcome);
-        const StoredChain after = ReadStoredChain(dir.U16());
+        const StoredChain after = ReadStoredChain(dir.path.u16string());
         const kzhost::HostDrawing drawing = kzhost::ReadDrawing(work.LoadDrawingLines(host));
         const double s = host.CurrentScale();
         const PlanePoint picked{step.picked.x / s, step.picked.y / s};

@@ -9,7 +9,7 @@
 
 namespace {
 
-using hosttest::TempFolder;
+using testsupport::ToolFolder;
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
@@ -42,10 +42,11 @@ std::string Render(const std::vector<std::u16string>& answer) {
 }
 
 TEST(HostSvg, StartedChainShowsItsLinesValueAndArrowsFittedWithYUp) {
-    TempFolder dir;
-    const kzhost::WorkFolder work(dir.U16());
+    ToolFolder dir;
+    const kzhost::WorkFolder work(dir.path.u16string());
     kzhost::LastRun last;
-    ASSERT_TRUE(kzhost::StartChainIn(work, dir.U16(), {0, 0}, {0, 1000}, {1500, 500}, u"", last));
+    ASSERT_TRUE(kzhost::StartChainIn(work, dir.path.u16string(), {0, 0}, {0, 1000}, {1500, 500},
+                                     u"", last));
     const kzhost::HostState host = work.LoadState();
     const std::string svg = kzhost::RenderSvg(
         host, kzhost::ReadDrawing(work.LoadDrawingLines(host)), last, {u"Step 1"});
@@ -92,12 +93,14 @@ TEST(HostSvg, StartedChainShowsItsLinesValueAndArrowsFittedWithYUp) {
 }
 
 TEST(HostSvg, ExtendedChainHighlightsOnlyTheNewDimensionAndMarksThePickedPoint) {
-    TempFolder dir;
-    const kzhost::WorkFolder work(dir.U16());
+    ToolFolder dir;
+    const kzhost::WorkFolder work(dir.path.u16string());
     kzhost::LastRun last;
-    ASSERT_TRUE(kzhost::StartChainIn(work, dir.U16(), {0, 0}, {0, 1000}, {1500, 500}, u"", last));
-    const kzhost::PickResult result = kzhost::PickPoint(
-        work, dir.U16(), 0, 2500, true, {{KZ38_TOOL, "--dir", dir.path, "--ok"}, 60});
+    ASSERT_TRUE(kzhost::StartChainIn(work, dir.path.u16string(), {0, 0}, {0, 1000}, {1500, 500},
+                                     u"", last));
+    const kzhost::PickResult result =
+        kzhost::PickPoint(work, dir.path.u16string(), 0, 2500, true,
+                          {{KZ38_TOOL, "--dir", dir.path.string(), "--ok"}, 60});
     ASSERT_EQ(kzhost::Utf8(result.last.outcome), "extended above");
     const kzhost::HostState host = work.LoadState();
     const std::string svg = kzhost::RenderSvg(

@@ -1,33 +1,15 @@
-// What the host stand-in's tests share: a temporary work folder and entities written out as
-// one line each, so a whole drawing compares as a list of lines.
+// What the host stand-in's tests share beside tests/support: entities written out as one line
+// each, so a whole drawing compares as a list of lines.
 #pragma once
 
+#include "tests/support/Files.h"
 #include "tools/kzhost/KzHost.h"
 #include "util/MyFunc.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace hosttest {
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kzhost-test.XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::u16string U16() const { return kzhost::FromUtf8(path); }
-    std::string path;
-};
 
 inline std::string N(double v) {
     return kzhost::Utf8(RealToText(v));
