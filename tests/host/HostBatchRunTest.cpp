@@ -13,8 +13,8 @@
 namespace {
 
 using hosttest::Describe;
-using hosttest::TempFolder;
 using kzhost::Utf8;
+using testsupport::ToolFolder;
 
 std::string Shipped(const char* file) {
     std::string bytes;
@@ -40,8 +40,8 @@ const ReadBackCase kReadBack[] = {
 TEST(HostBatchRun, AnswerIsReadBackWithWidthsAndBitsOnlyWhereTheBatchFileAskedForThem) {
     for (const ReadBackCase& c : kReadBack) {
         SCOPED_TRACE(c.directives);
-        TempFolder dir;
-        const kzhost::WorkFolder work(dir.U16());
+        ToolFolder dir;
+        const kzhost::WorkFolder work(dir.path.u16string());
         kzhost::BatchFile batch;
         std::u16string error;
         ASSERT_TRUE(
@@ -49,7 +49,7 @@ TEST(HostBatchRun, AnswerIsReadBackWithWidthsAndBitsOnlyWhereTheBatchFileAskedFo
                                       c.directives + "REM #1 p\r\nREM #e\r\nkz38.exe\r\n",
                                   batch, error));
         const kzhost::PickResult result = kzhost::RunBatch(
-            work, dir.U16(), batch, {{100, 200}},
+            work, dir.path.u16string(), batch, {{100, 200}},
             {{"/bin/sh", "-c",
               "cp JWC_TEMP.TXT seen.txt; printf 'lw3\\r\\nz3\\r\\n0 0 10 0\\r\\n' > JWC_TEMP.TXT"},
              30});
@@ -65,7 +65,7 @@ TEST(HostBatchRun, AnswerIsReadBackWithWidthsAndBitsOnlyWhereTheBatchFileAskedFo
 
         // What the tool saw: the host's form, code page 932, the point in drawing units.
         std::string seen;
-        ASSERT_TRUE(platform::ReadFileBytes(dir.U16() + u"/seen.txt", seen));
+        ASSERT_TRUE(platform::ReadFileBytes(dir.path.u16string() + u"/seen.txt", seen));
         EXPECT_EQ(seen,
                   platform::EncodeTextLines(
                       kzhost::HostExchangeLines(kzhost::HostState{}, batch, {{100, 200}}), false));
@@ -128,17 +128,17 @@ const OutcomeCase kOutcomes[] = {
 TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
     for (const OutcomeCase& c : kOutcomes) {
         SCOPED_TRACE(c.name);
-        TempFolder dir;
-        const kzhost::WorkFolder work(dir.U16());
+        ToolFolder dir;
+        const kzhost::WorkFolder work(dir.path.u16string());
         if (c.before) {
-            ASSERT_TRUE(WriteChain(dir.U16() + u"/kz37.dat", *c.before));
+            ASSERT_TRUE(WriteChain(dir.path.u16string() + u"/kz37.dat", *c.before));
         }
-        ASSERT_TRUE(WriteChain(dir.U16() + u"/next.dat", c.after));
+        ASSERT_TRUE(WriteChain(dir.path.u16string() + u"/next.dat", c.after));
         kzhost::BatchFile batch;
         std::u16string error;
         ASSERT_TRUE(kzhost::ReadBatchFile(Shipped("kz37.bat"), batch, error));
         const kzhost::PickResult result = kzhost::RunBatch(
-            work, dir.U16(), batch, {c.picked, {0, 1000}, {1500, 500}},
+            work, dir.path.u16string(), batch, {c.picked, {0, 1000}, {1500, 500}},
             {{"/bin/sh", "-c", "cp next.dat kz37.dat; printf '0 0 1 1\\r\\n' > JWC_TEMP.TXT"}, 30});
         EXPECT_EQ(Utf8(result.last.outcome), c.outcome);
         EXPECT_EQ(result.last.run, 0);
@@ -152,26 +152,26 @@ struct CommandResult {
     std::string output; // standard output and error together
 };
 
-CommandResult Kzhost(const TempFolder& dir, std::vector<std::string> args) {
+CommandResult Kzhost(const ToolFolder& dir, std::vector<std::string> args) {
     args.insert(args.begin(), KZHOST_TOOL);
     CommandResult result;
     bool finished = false;
-    const std::string log = dir.path + "/kzhost.log";
-    result.exitCode = kzhost::RunProgram(args, dir.path, log, 60, finished);
+    const std::string log = dir.path.string() + "/kzhost.log";
+    result.exitCode = kzhost::RunProgram(args, dir.path.string(), log, 60, finished);
     EXPECT_TRUE(finished);
     platform::ReadFileBytes(kzhost::FromUtf8(log), result.output);
     return result;
 }
 
-std::string FileOf(const TempFolder& dir, const char* name) {
+std::string FileOf(const ToolFolder& dir, const char* name) {
     std::string bytes;
-    platform::ReadFileBytes(kzhost::FromUtf8(dir.path + "/" + name), bytes);
+    platform::ReadFileBytes(kzhost::FromUtf8(dir.path.string() + "/" + name), bytes);
     return bytes;
 }
 
 // The drawing's entities, the texts' fonts without the brackets the host's form puts round them.
-std::vector<std::string> DrawnEntities(const TempFolder& dir) {
-    const kzhost::WorkFolder work(dir.U16());
+std::vector<std::string> DrawnEntities(const ToolFolder& dir) {
+    const kzhost::WorkFolder work(dir.path.u16string());
     const kzhost::HostDrawing drawing =
         kzhost::ReadDrawing(work.LoadDrawingLines(work.LoadState()));
     std::vector<std::string> entities;
@@ -189,24 +189,24 @@ std::vector<std::string> DrawnEntities(const TempFolder& dir) {
 
 TEST(HostBatchRun, Kz38BatExtendsAStartedChainAboveAndBelowAsPickDoes) {
     // Two tool folders with the same chain: one runs kz38.bat, the other picks the same points.
-    TempFolder byBatch, byPick;
-    for (const TempFolder* dir : {&byBatch, &byPick})
-        ASSERT_EQ(Kzhost(*dir, {"start", "--work", dir->path, "--p1", "0,0", "--p2", "0,1000",
-                                "--p3", "1500,500"})
+    ToolFolder byBatch, byPick;
+    for (const ToolFolder* dir : {&byBatch, &byPick})
+        ASSERT_EQ(Kzhost(*dir, {"start", "--work", dir->path.string(), "--p1", "0,0", "--p2",
+                                "0,1000", "--p3", "1500,500"})
                       .exitCode,
                   0);
-    ASSERT_TRUE(platform::WriteFileReplacing(byBatch.U16() + u"/kz38.bat", Shipped("kz38.bat")));
+    ASSERT_TRUE(platform::WriteFileReplacing(byBatch.path.u16string() + u"/kz38.bat", Shipped("kz38.bat")));
 
     // kz38.bat repeats (#hr): two points are two runs, above and then below.
     const CommandResult batch =
-        Kzhost(byBatch, {"batch", "--work", byBatch.path, "--bat", "kz38.bat", "--point", "0,2500",
-                         "--point", "0,-400"});
+        Kzhost(byBatch, {"batch", "--work", byBatch.path.string(), "--bat", "kz38.bat", "--point",
+                         "0,2500", "--point", "0,-400"});
     EXPECT_EQ(batch.exitCode, 0) << batch.output;
     EXPECT_EQ(batch.output, "extended above\nextended below\n");
     std::string picks;
     for (const char* point : {"0,2500", "0,-400"}) {
         const CommandResult pick =
-            Kzhost(byPick, {"pick", "--work", byPick.path, "--point", point});
+            Kzhost(byPick, {"pick", "--work", byPick.path.string(), "--point", point});
         EXPECT_EQ(pick.exitCode, 0) << pick.output;
         picks += pick.output;
     }
@@ -227,20 +227,21 @@ TEST(HostBatchRun, Kz38BatExtendsAStartedChainAboveAndBelowAsPickDoes) {
 }
 
 TEST(HostBatchRun, CancelAndARefusalLeaveTheDrawingAsItWas) {
-    TempFolder dir;
-    ASSERT_EQ(Kzhost(dir, {"start", "--work", dir.path, "--p1", "0,0", "--p2", "0,1000", "--p3",
-                           "1500,500"})
+    ToolFolder dir;
+    ASSERT_EQ(Kzhost(dir, {"start", "--work", dir.path.string(), "--p1", "0,0", "--p2", "0,1000",
+                           "--p3", "1500,500"})
                   .exitCode,
               0);
-    ASSERT_TRUE(platform::WriteFileReplacing(dir.U16() + u"/kz38.bat", Shipped("kz38.bat")));
+    ASSERT_TRUE(
+        platform::WriteFileReplacing(dir.path.u16string() + u"/kz38.bat", Shipped("kz38.bat")));
     const std::vector<std::string> before = DrawnEntities(dir);
     const std::string chain = FileOf(dir, "kz37.dat");
 
-    const CommandResult cancelled = Kzhost(
-        dir, {"batch", "--work", dir.path, "--bat", "kz38.bat", "--point", "0,2500", "--cancel"});
+    const CommandResult cancelled = Kzhost(dir, {"batch", "--work", dir.path.string(), "--bat",
+                                                 "kz38.bat", "--point", "0,2500", "--cancel"});
     EXPECT_EQ(cancelled.output, "cancelled\n");
-    const CommandResult inside =
-        Kzhost(dir, {"batch", "--work", dir.path, "--bat", "kz38.bat", "--point", "0,500"});
+    const CommandResult inside = Kzhost(
+        dir, {"batch", "--work", dir.path.string(), "--bat", "kz38.bat", "--point", "0,500"});
     EXPECT_EQ(
         inside.output,
         "refused: inside the chain (直前作図した垂直寸法線の内側を指定する事は出来ません。)\n");
@@ -278,28 +279,28 @@ TEST(HostBatchRun, RefusedBatchFilesAndWrongPointCountsWriteNothing) {
     };
     for (const RefusedRun& c : refusedRuns) {
         SCOPED_TRACE(c.name);
-        TempFolder dir;
-        ASSERT_TRUE(platform::WriteFileReplacing(dir.U16() + u"/tool.bat", c.batchFile));
-        std::vector<std::string> args = {"batch", "--work", dir.path, "--bat", "tool.bat"};
+        ToolFolder dir;
+        ASSERT_TRUE(platform::WriteFileReplacing(dir.path.u16string() + u"/tool.bat", c.batchFile));
+        std::vector<std::string> args = {"batch", "--work", dir.path.string(), "--bat", "tool.bat"};
         args.insert(args.end(), c.points.begin(), c.points.end());
         const CommandResult result = Kzhost(dir, args);
         EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.output, "kzhost: " + dir.path + "/tool.bat: " + c.message);
-        EXPECT_FALSE(std::filesystem::exists(dir.path + "/JWC_TEMP.TXT"));
-        EXPECT_FALSE(std::filesystem::exists(dir.path + "/drawing.txt"));
+        EXPECT_EQ(result.output, "kzhost: " + dir.path.string() + "/tool.bat: " + c.message);
+        EXPECT_FALSE(std::filesystem::exists(dir.path.string() + "/JWC_TEMP.TXT"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path.string() + "/drawing.txt"));
     }
 }
 
 TEST(HostBatchRun, AProgramNeitherBesideKzhostNorOnThePathIsNamed) {
-    TempFolder dir;
+    ToolFolder dir;
     ASSERT_TRUE(platform::WriteFileReplacing(
-        dir.U16() + u"/tool.bat",
+        dir.path.u16string() + u"/tool.bat",
         "REM m\r\nREM #jww\r\nREM #cd\r\nREM #h0\r\nREM #1 p\r\nREM #e\r\nno-such-kz.exe\r\n"));
-    const CommandResult result = Kzhost(
-        dir, {"batch", "--work", dir.path, "--bat", dir.path + "/tool.bat", "--point", "1,2"});
+    const CommandResult result = Kzhost(dir, {"batch", "--work", dir.path.string(), "--bat",
+                                              dir.path.string() + "/tool.bat", "--point", "1,2"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "kzhost: no no-such-kz beside kzhost or on the PATH\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.path + "/JWC_TEMP.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path.string() + "/JWC_TEMP.TXT"));
 }
 
 } // namespace
