@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,30 @@ struct TJwwIndPoint {
     int32_t sta = 0; // mark of its line: 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
 };
 
+// The entity kinds as the yn of TJwwEntNo numbers them, each named after the array that holds
+// them (EntLine … EntSldG). yn itself stays a plain number: files, tests and the host stand-in
+// hold it as one.
+enum class EntKind : int32_t {
+    Line = 1,
+    Circ = 2,
+    Arc = 3,
+    Text = 4,
+    Pnt = 5,
+    Mark = 6,
+    Dim = 7,
+    Blk = 8,
+    Sld2 = 9,
+    Sld3 = 10,
+    Sld4 = 11,
+    SldC = 12,
+    SldE = 13,
+    SldO = 14,
+    SldG = 15,
+};
+
 // One entry of the list of all entities in file order.
 struct TJwwEntNo {
-    int32_t yn = 0; // entity kind, 1 to 15
+    int32_t yn = 0; // entity kind, 1 to 15 (EntKind)
     int32_t no = 0; // index into the array of that kind
 };
 
@@ -29,7 +51,7 @@ struct TJwwEntAttr {
     int32_t IPNo = 0; // picked point tied to the entity by an "hhp" line; 0 when none
     int32_t LGrp = 0;
     int32_t Lay = 0;
-    int32_t Col = 0;  // host colour number; for texts the colour of the text type
+    int32_t Col = 0; // host colour number; for texts the colour of the text type
     int32_t Ltp = 0;
     int32_t Wid = 0;
     int32_t Attr = 0; // bits 0 to 4 from "z1" to "z5"
@@ -239,6 +261,11 @@ class TJGdata {
     // Output buffer: the command lines waiting for SaveTempFile, in sending order.
     int32_t t_MemN = 0;
     std::vector<std::u16string> t_Mem;
+    // Set when an entity or attribute command was given a real that is not finite (an infinity
+    // or NaN from an overflowed computation). A command line has no text for such a number, so a
+    // buffer marked this way is no answer: the caller sends nothing rather than a wrong drawing.
+    // Cleared with the buffer (DataInit, StopJwwGaibu).
+    bool t_MemNonFinite = false;
     // Polyline segments collected by S_PLineSet; its length always equals t_PLineN.
     int32_t t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
@@ -326,8 +353,8 @@ class TJGdata {
     void S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
     void S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
     void S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-    void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                  int32_t a6, int32_t a7);
+    void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                  int32_t a7);
     void S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
     void S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
     void S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
@@ -369,8 +396,8 @@ class TJGdata {
                double ah, double aka);
     void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                 const std::u16string& am);
-    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
-                double ay2, const std::u16string& am);
+    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                const std::u16string& am);
     void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
                double ty2, const std::u16string& m);
     void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
@@ -378,12 +405,12 @@ class TJGdata {
     void A_Solid2(double ax1, double ay1, double ax2, double ay2);
     void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
     void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
-    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                  double ax3, double ay3);
+    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3);
     void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                   double ax4, double ay4);
-    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                  double ax3, double ay3, double ax4, double ay4);
+    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3, double ax4, double ay4);
     void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                   int32_t acod);
     void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
@@ -404,14 +431,28 @@ class TJGdata {
   private:
     // One line of the host's file, split into fields and applied by the line table.
     void ParseTempFile(std::u16string_view line);
+    // The line readers the table applies, one for each kind of line (JwwGaibuReader.cpp).
+    friend struct JwwLineReaders;
     // Every line of the decoded file, first to last, without copying a line.
     void ParseTempText(std::u16string_view text);
 
     // SendMem for a line built in place: moved into the buffer instead of copied.
     void SendLine(std::u16string&& s);
+    // Marks the buffer (t_MemNonFinite) when any of the reals a command was given is not finite.
+    void NoteReals(std::initializer_list<double> values) noexcept;
+    // Appends one entity of `kind` with the working attributes (JwwGaibuShared.h).
+    template <class T> T& AddEntity(EntKind kind, std::vector<T>& array, int32_t& count);
+    // Every re-emitted entity goes out the same way: its layer group and layer (a1, a2), its
+    // style (colour, line type, width, text type …), its z attributes, then the entity itself.
+    template <class Style, class Entity>
+    void SendEnt(const TJwwEntAttr& att, int32_t a1, int32_t a2, Style sendStyle,
+                 Entity sendEntity);
+    void SendLineStyle(const TJwwEntAttr& att, int32_t c, int32_t t, int32_t w);
     // The text commands and the solid colour rule shared by the re-emission operations.
     void SendTextAttributes(const TJwwEntText& t, int32_t c, int32_t b);
     void SendSolidColour(const TJwwEntAttr& att, int32_t solidColour, int32_t c, int32_t rgb);
     // Overwrites the attributes of the entity added last, when EntN rose past entCountBefore.
     void OverwriteAddedAttr(int32_t entCountBefore, const TJwwEntAttr& at);
+    // Runs an appender, then gives what it added the attributes `at` (JwwGaibuLists.cpp).
+    template <class Append> void AppendWithAttr(const TJwwEntAttr& at, Append append);
 };

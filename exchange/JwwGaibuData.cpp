@@ -102,6 +102,7 @@ void TJGdata::DataInit() {
     ClearCounted(EntSldO, EntSldON);
     ClearCounted(EntSldG, EntSldGN);
     ClearCounted(t_Mem, t_MemN);
+    t_MemNonFinite = false;
     ClearCounted(t_PLine, t_PLineN);
     aCol = 0;
     aSCol = 0;
@@ -137,6 +138,7 @@ void TJGdata::DataFree() {
 void TJGdata::StopJwwGaibu() {
     t_MemN = 0;
     t_Mem.clear();
+    t_MemNonFinite = false;
 }
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
