@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace jwwgaibu {
+struct CircleShape;
+}
+
 // ---- Records ----------------------------------------------------------------------------------
 
 // One point picked by the user in the host.
@@ -368,29 +372,48 @@ class TJGdata {
                    int32_t a7, int32_t a8);
 
     // ---- Entity lists: attribute setters ----
-    void A_LGrp(int32_t lgrp);
-    void A_Lay(int32_t lay);
+    // Colour and line type first: they alone take list positions (mode 1).
     void A_Col(int32_t col, int32_t mode);
     void A_Ltp(int32_t ltp, int32_t mode);
+    void A_LGrp(int32_t lgrp);
+    void A_Lay(int32_t lay);
     void A_Wid(int32_t wid);
+    void A_Attr(int32_t att);
+    // Texts.
+    void A_Font(const std::u16string& fnt);
     void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
     void A_Mbs(int32_t mbs);
-    void A_Font(const std::u16string& fnt);
-    void A_PCol(int32_t col, int32_t mode);
-    void A_SCol(int32_t col);
+    // Solids and points.
     void A_SColRGB(int32_t r, int32_t g, int32_t b);
-    void A_Attr(int32_t att);
+    void A_SCol(int32_t col);
+    void A_PCol(int32_t col, int32_t mode);
 
     // ---- Entity lists: appenders, each also with the new entity's attributes given ----
     void A_Line(double ax1, double ay1, double ax2, double ay2);
     void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
+    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, int32_t acod);
     void A_Ten(double ax, double ay);
     void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
+    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, int32_t acod);
     void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
     void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
                 int32_t acod);
+    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
+    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, double ari);
     void A_Circle(double ax, double ay, double ar);
     void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
+    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, double ari);
     void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
     void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
                double ah, double aka);
@@ -411,22 +434,6 @@ class TJGdata {
                   double ax4, double ay4);
     void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
                   double ay3, double ax4, double ay4);
-    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                  int32_t acod);
-    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
-                  double asa, double ada, int32_t acod);
-    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                  int32_t acod);
-    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
-                  double asa, double ada, int32_t acod);
-    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                  double ari);
-    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
-                  double asa, double ada, double ari);
-    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                  double ari);
-    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
-                  double asa, double ada, double ari);
 
   private:
     // One line of the host's file, split into fields and applied by the line table.
@@ -442,6 +449,13 @@ class TJGdata {
     void NoteReals(std::initializer_list<double> values) noexcept;
     // Appends one entity of `kind` with the working attributes (JwwGaibuShared.h).
     template <class T> T& AddEntity(EntKind kind, std::vector<T>& array, int32_t& count);
+    template <class Solid>
+    Solid& AddCircularSolid(EntKind kind, std::vector<Solid>& array, int32_t& count,
+                            const jwwgaibu::CircleShape& shape);
+    // A circular solid's line: its numbers, then its fill code where it has one; nothing when it
+    // does not fit (JwwGaibuEntities.cpp).
+    void SendCircularSolid(std::u16string_view code, bool fits,
+                           std::initializer_list<double> numbers, const int32_t* cod);
     // Every re-emitted entity goes out the same way: its layer group and layer (a1, a2), its
     // style (colour, line type, width, text type …), its z attributes, then the entity itself.
     template <class Style, class Entity>

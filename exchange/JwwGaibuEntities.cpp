@@ -183,36 +183,37 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     if (solid.count == 4) SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
-void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
-                       int32_t cod) {
-    NoteReals({x, y, r, h, ka, sa, da});
-    if (!CircularSolidFits(r, h) || !SolidCCodeFits(cod)) return;
-    std::u16string line = NumberLine(u"sc", {x, y, r, h, ka, sa, da});
-    line += u' ';
-    line += IntToText(cod);
+void TJGdata::SendCircularSolid(std::u16string_view code, bool fits,
+                                std::initializer_list<double> numbers, const int32_t* cod) {
+    NoteReals(numbers);
+    if (!fits) return;
+    std::u16string line = NumberLine(code, numbers);
+    if (cod != nullptr) {
+        line += u' ';
+        line += IntToText(*cod);
+    }
     SendLine(std::move(line));
 }
 
-void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-    NoteReals({x, y, r, h, ka, sa, da});
-    if (!CircularSolidFits(r, h) || !SolidDCodeFits(cod)) return;
-    std::u16string line = NumberLine(u"se", {x, y, r, h, ka, sa, da});
-    line += u' ';
-    line += IntToText(cod);
-    SendLine(std::move(line));
+    const bool fits = CircularSolidFits(r, h) && SolidCCodeFits(cod);
+    SendCircularSolid(u"sc", fits, {x, y, r, h, ka, sa, da}, &cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    NoteReals({x, y, r, h, ka, sa, da, ri});
-    if (!RingFits(r, h, ri)) return;
-    SendLine(NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+    SendCircularSolid(u"so", RingFits(r, h, ri), {x, y, r, h, ka, sa, da, ri}, nullptr);
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+    SendCircularSolid(u"se", CircularSolidFits(r, h) && SolidDCodeFits(cod),
+                      {x, y, r, h, ka, sa, da}, &cod);
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    NoteReals({x, y, r, h, ka, sa, da, ri});
-    if (!RingFits(r, h, ri)) return;
-    SendLine(NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+    const bool fits = RingFits(r, h, ri);
+    SendCircularSolid(u"sg", fits, {x, y, r, h, ka, sa, da, ri}, nullptr);
 }

@@ -141,18 +141,10 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
     e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
 }
 
-void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-    AppendWithAttr(at, [&] { A_Line(ax1, ay1, ax2, ay2); });
-}
-
 void TJGdata::A_Ten(double ax, double ay) {
     TJwwEntPnt& e = AddEntity(EntKind::Pnt, EntPnt, EntPntN);
     e.att.Col = w_PtCol;
     e.px = ax, e.py = ay;
-}
-
-void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
-    AppendWithAttr(at, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
@@ -162,19 +154,10 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
     e.cod = MarkCodeOrDefault(acod);
 }
 
-void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
-                     int32_t acod) {
-    AppendWithAttr(at, [&] { A_Mark(ax, ay, abai, aang, acod); });
-}
-
 void TJGdata::A_Circle(double ax, double ay, double ar) {
     if (!(ar > kZeroTolerance)) return;
     TJwwEntCircle& e = AddEntity(EntKind::Circ, EntCirc, EntCircN);
     e.cx = ax, e.cy = ay, e.cr = ar;
-}
-
-void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
-    AppendWithAttr(at, [&] { A_Circle(ax, ay, ar); });
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
@@ -186,11 +169,6 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     e.he = IsZero(ah) ? 1.0 : ah;
 }
 
-void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
-                    double ah, double aka) {
-    AppendWithAttr(at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
-}
-
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      const std::u16string& am) {
     if (IsZero(ax2) && IsZero(ay2)) return;
@@ -200,11 +178,6 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     FillTextType(e, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, Mojisyu);
     e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
     e.st = am;
-}
-
-void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
-                     double ay2, const std::u16string& am) {
-    AppendWithAttr(at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -224,11 +197,6 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     e.txt.st = std::move(value);
 }
 
-void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
-                    double tx1, double ty1, double tx2, double ty2, const std::u16string& m) {
-    AppendWithAttr(at, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
-}
-
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
     if (Coincide(ax1, ay1, ax2, ay2)) return;
     TJwwEntSld2& e = AddEntity(EntKind::Sld2, EntSld2, EntSld2N);
@@ -236,20 +204,11 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
     e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
 }
 
-void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-    AppendWithAttr(at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
-}
-
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
     if (!TriangleFits({ax1, ay1}, {ax2, ay2}, {ax3, ay3})) return;
     TJwwEntSld3& e = AddEntity(EntKind::Sld3, EntSld3, EntSld3N);
     e.Color = w_SlCol;
     e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2, e.x3 = ax3, e.y3 = ay3;
-}
-
-void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                       double ax3, double ay3) {
-    AppendWithAttr(at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
@@ -264,31 +223,41 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     e.x3 = ax3, e.y3 = ay3, e.x4 = ax4, e.y4 = ay4;
 }
 
-void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                       double ax3, double ay3, double ax4, double ay4) {
-    // Also when the solid was added as a triangle: the caller's attributes go to what was added.
-    AppendWithAttr(at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
-}
-
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
     if (!CircularSolidFits(ar, ah) || !SolidCCodeFits(acod)) return;
-    TJwwEntSldC& e = AddEntity(EntKind::SldC, EntSldC, EntSldCN);
-    FillCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.fl = acod;
+    AddCircularSolid(EntKind::SldC, EntSldC, EntSldCN, {ax, ay, ar, ah, aka, asa, ada}).fl = acod;
 }
+
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
+    if (CircularSolidFits(ar, ah) && SolidDCodeFits(acod)) {
+        AddCircularSolid(EntKind::SldE, EntSldE, EntSldEN, {ax, ay, ar, ah, aka, asa, ada}).fl =
+            acod;
+    }
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+    if (!RingFits(ar, ah, ari)) return;
+    AddCircularSolid(EntKind::SldO, EntSldO, EntSldON, {ax, ay, ar, ah, aka, asa, ada}).ri = ari;
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+    const jwwgaibu::CircleShape shape{ax, ay, ar, ah, aka, asa, ada};
+    if (RingFits(ar, ah, ari)) AddCircularSolid(EntKind::SldG, EntSldG, EntSldGN, shape).ri = ari;
+}
+
+// ---- Appenders with the attributes given --------------------------------------------------
 
 void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, int32_t acod) {
     AppendWithAttr(at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
-void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, int32_t acod) {
-    if (!CircularSolidFits(ar, ah) || !SolidDCodeFits(acod)) return;
-    TJwwEntSldC& e = AddEntity(EntKind::SldE, EntSldE, EntSldEN);
-    FillCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.fl = acod;
+void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+    AppendWithAttr(at, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
@@ -296,12 +265,8 @@ void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, d
     AppendWithAttr(at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
-void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, double ari) {
-    if (!RingFits(ar, ah, ari)) return;
-    TJwwEntSldD& e = AddEntity(EntKind::SldO, EntSldO, EntSldON);
-    FillCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.ri = ari;
+void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
+    AppendWithAttr(at, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
@@ -309,15 +274,46 @@ void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, d
     AppendWithAttr(at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
-void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
-                       double ada, double ari) {
-    if (!RingFits(ar, ah, ari)) return;
-    TJwwEntSldD& e = AddEntity(EntKind::SldG, EntSldG, EntSldGN);
-    FillCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.ri = ari;
+void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
+                     int32_t acod) {
+    AppendWithAttr(at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
     AppendWithAttr(at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
+    AppendWithAttr(at, [&] { A_Circle(ax, ay, ar); });
+}
+
+void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3, double ax4, double ay4) {
+    // Also when the solid was added as a triangle: the caller's attributes go to what was added.
+    AppendWithAttr(at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+}
+
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
+    AppendWithAttr(at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+}
+
+void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
+                     double ay2, const std::u16string& am) {
+    AppendWithAttr(at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+}
+
+void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
+                    double tx1, double ty1, double tx2, double ty2, const std::u16string& m) {
+    AppendWithAttr(at, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
+}
+
+void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+    AppendWithAttr(at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3) {
+    AppendWithAttr(at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }

@@ -16,6 +16,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,21 @@ void LineFields::Split(std::u16string_view line) {
 // keep its working attribute state.
 struct JwwLineReaders {
     using F = const LineFields&;
+
+    // Decodes the file (`decode` gives its text and encoding) and reads every line. Out of memory
+    // on a huge file ends the read with what was read so far.
+    template <class Decode> static bool ReadDecoded(TJGdata& d, Decode decode) {
+        try {
+            platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+            std::u16string text;
+            if (!decode(encoding, text)) return false;
+            d.MojiCode = encoding == platform::TextEncoding::Utf8Bom;
+            d.ParseTempText(text);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
 
     // ---- Header values ----
     // The name after the code's first five characters, as the host writes it after "file=".
@@ -493,28 +509,16 @@ struct JwwLineReaders {
             ConsumeEntity(d);
         }
     }
-    template <class Solid>
-    static Solid& AddCircularSolid(TJGdata& d, EntKind kind, std::vector<Solid>& array,
-                                   int32_t& count, F f) {
-        Solid& s = d.AddEntity(kind, array, count);
-        FillCircularSolid(s, d.w_SlCol, R(f[1]), R(f[2]), R(f[3]), R(f[4]), R(f[5]), R(f[6]),
-                          R(f[7]));
-        return s;
-    }
-    static void SldC(TJGdata& d, F f) {
-        AddCircularSolid(d, EntKind::SldC, d.EntSldC, d.EntSldCN, f).fl = I(f[8]);
-        ConsumeEntity(d);
-    }
-    static void SldE(TJGdata& d, F f) {
-        AddCircularSolid(d, EntKind::SldE, d.EntSldE, d.EntSldEN, f).fl = I(f[8]);
-        ConsumeEntity(d);
-    }
-    static void SldO(TJGdata& d, F f) {
-        AddCircularSolid(d, EntKind::SldO, d.EntSldO, d.EntSldON, f).ri = R(f[8]);
-        ConsumeEntity(d);
-    }
-    static void SldG(TJGdata& d, F f) {
-        AddCircularSolid(d, EntKind::SldG, d.EntSldG, d.EntSldGN, f).ri = R(f[8]);
+    // "sc" and "se" end with a fill code, "so" and "sg" with an inner radius.
+    template <EntKind Kind, auto Array, auto Count, auto Last>
+    static void CircularSolid(TJGdata& d, F f) {
+        const CircleShape shape{R(f[1]), R(f[2]), R(f[3]), R(f[4]), R(f[5]), R(f[6]), R(f[7])};
+        auto& s = d.AddCircularSolid(Kind, d.*Array, d.*Count, shape);
+        if constexpr (std::is_same_v<std::remove_reference_t<decltype(s.*Last)>, int32_t>) {
+            s.*Last = I(f[8]);
+        } else {
+            s.*Last = R(f[8]);
+        }
         ConsumeEntity(d);
     }
 };
@@ -570,10 +574,14 @@ constexpr LineKind kLineKinds[] = {
     {"SolidOf2", M::Equals, u"sl", 5, 5, &Rd::SolidOf2},
     {"SolidOf3", M::Equals, u"sl", 7, 7, &Rd::SolidOf3},
     {"SolidOf4", M::Equals, u"sl", 9, kAnyCount, &Rd::SolidOf4},
-    {"SldC", M::Equals, u"sc", 9, kAnyCount, &Rd::SldC},
-    {"SldE", M::Equals, u"se", 9, kAnyCount, &Rd::SldE},
-    {"SldO", M::Equals, u"so", 9, kAnyCount, &Rd::SldO},
-    {"SldG", M::Equals, u"sg", 9, kAnyCount, &Rd::SldG},
+    {"SldC", M::Equals, u"sc", 9, kAnyCount,
+     &Rd::CircularSolid<EntKind::SldC, &TJGdata::EntSldC, &TJGdata::EntSldCN, &TJwwEntSldC::fl>},
+    {"SldE", M::Equals, u"se", 9, kAnyCount,
+     &Rd::CircularSolid<EntKind::SldE, &TJGdata::EntSldE, &TJGdata::EntSldEN, &TJwwEntSldC::fl>},
+    {"SldO", M::Equals, u"so", 9, kAnyCount,
+     &Rd::CircularSolid<EntKind::SldO, &TJGdata::EntSldO, &TJGdata::EntSldON, &TJwwEntSldD::ri>},
+    {"SldG", M::Equals, u"sg", 9, kAnyCount,
+     &Rd::CircularSolid<EntKind::SldG, &TJGdata::EntSldG, &TJGdata::EntSldGN, &TJwwEntSldD::ri>},
     // A line entity has no code: four numbers, or any other four fields.
     {"Line", M::Any, u"", 4, 4, &Rd::Line},
 };
@@ -675,35 +683,23 @@ const LineKind* FindLineKind(std::string_view name) noexcept {
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
-    try {
-        if (!FileExistsSafe(fn)) return false;
-        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-        std::u16string text;
-        {
-            std::string bytes;
+    if (!FileExistsSafe(fn)) return false;
+    return JwwLineReaders::ReadDecoded(
+        *this, [&fn](platform::TextEncoding& encoding, std::u16string& text) {
+            std::string bytes; // released before parsing: the entities need that memory
             if (!platform::ReadFileBytes(fn, bytes)) return false;
             text = platform::DecodeText(bytes, encoding);
-        } // the bytes are released before parsing: the entities need that memory
-        MojiCode = encoding == platform::TextEncoding::Utf8Bom;
-        ParseTempText(text);
-        return true;
-    } catch (const std::exception&) {
-        // Out of memory on a huge file: what was read so far stays.
-        return false;
-    }
+            return true;
+        });
 }
 
 bool TJGdata::OpenTempBytes(std::string_view bytes) {
     MojiCode = false;
-    try {
-        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-        const std::u16string text = platform::DecodeText(bytes, encoding);
-        MojiCode = encoding == platform::TextEncoding::Utf8Bom;
-        ParseTempText(text);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return JwwLineReaders::ReadDecoded(
+        *this, [bytes](platform::TextEncoding& encoding, std::u16string& text) {
+            text = platform::DecodeText(bytes, encoding);
+            return true;
+        });
 }
 
 void TJGdata::ParseTempText(std::u16string_view text) {

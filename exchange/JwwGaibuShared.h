@@ -163,18 +163,10 @@ inline void FillTextType(TJwwEntText& t, int32_t mjs, double mjsW, double mjsH, 
     t.fo = font;
 }
 
-template <class Solid>
-void FillCircularSolid(Solid& s, int32_t colour, double cx, double cy, double cr, double he,
-                       double ka, double sa, double da) noexcept {
-    s.Color = colour;
-    s.cx = cx;
-    s.cy = cy;
-    s.cr = cr;
-    s.he = he;
-    s.ka = ka;
-    s.sa = sa;
-    s.da = da;
-}
+// The seven numbers of every circular solid, in the order the host writes them.
+struct CircleShape {
+    double cx, cy, cr, he, ka, sa, da;
+};
 
 // The length of a dimension line rounded half up to a multiple of 1e-10: the value a dimension
 // given without one shows. Not finite when the length overflows.
@@ -189,4 +181,15 @@ template <class T> T& TJGdata::AddEntity(EntKind kind, std::vector<T>& array, in
     T& entity = AppendCounted(array, count);
     SetEntAttr(entity.att);
     return entity;
+}
+
+// The same for a circular solid, in the solid colour in force.
+template <class Solid>
+Solid& TJGdata::AddCircularSolid(EntKind kind, std::vector<Solid>& array, int32_t& count,
+                                 const jwwgaibu::CircleShape& shape) {
+    Solid& s = AddEntity(kind, array, count);
+    s.Color = w_SlCol;
+    s.cx = shape.cx, s.cy = shape.cy, s.cr = shape.cr, s.he = shape.he;
+    s.ka = shape.ka, s.sa = shape.sa, s.da = shape.da;
+    return s;
 }
