@@ -89,7 +89,7 @@ TEST(EntitiesCircle, RadiusAndShapeValueMustExceedTheTolerance) {
     });
 }
 
-TEST(EntitiesText, DirectionBlankTextAndCodes) {
+TEST(EntitiesText, NeedsADirectionAndAVisibleCharacterAndTakesItsKindsCode) {
     RunCases({
         {"example",
          [](TJGdata& d) { d.S_Text(2, 100, 200, 0, 10, u"1,500"); },

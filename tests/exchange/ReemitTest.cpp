@@ -64,7 +64,7 @@ TEST(ReemitLine, ZeroLengthLineSendsItsAttributesOnly) {
               (Lines{"lg0", "ly0", "lc4", "lt1"}));
 }
 
-TEST(ReemitCircle, CircleAndArc) {
+TEST(ReemitCircle, CircleAndArcKeepTheirOwnAttributesUnlessOnesAreImposed) {
     TJGdata d;
     Load(d, "lc2\nlt3\nz5\nci 1 2 3\nz4\nci 0 0 5 10 20 1 0\n");
     EXPECT_EQ(Sent(d, [&] { d.S_EntCircle(0, 16, 16, -1, -1, -1); }),
@@ -107,7 +107,7 @@ TEST(ReemitDim, LineAttributesTextCommandsAndLength) {
         (Lines{"lc2", "lt4", "cn0 3 3 0 8", "cc3", "z1", "msg", "0 0 3 4", "cs 1 2 0 10 \"5"}));
 }
 
-TEST(ReemitSolid, SolidColourRule) {
+TEST(ReemitSolid, SolidsSendTheirSolidColourOrColourUnlessOneIsImposed) {
     TJGdata d;
     Load(d, "lc10 255\nsl 0 0 1 0 0 1\nlc4\nsl 0 0 2 0 0 2\nlw3\nsl 0 0 5 5\n");
     ASSERT_EQ(d.EntSld3N, 2);
