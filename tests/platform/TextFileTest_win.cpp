@@ -67,6 +67,9 @@ TEST(WriteThroughLinksOnWindows, LinkStaysALinkAndTheTargetTakesTheBytes) {
     if (!CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(),
                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
         GTEST_SKIP() << "no symbolic links here";
+    // Wine answers the call but makes no link that Windows programs see as one.
+    if (!fs::is_symlink(link) || ReadBytes(link) != "old\r\n")
+        GTEST_SKIP() << "no real symbolic links here";
     ASSERT_TRUE(platform::WriteFileReplacing(link.u16string(), "new\r\n"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "new\r\n");
