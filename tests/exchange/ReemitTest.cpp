@@ -3,6 +3,7 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
+#include "tests/exchange/WriterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,8 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// Lines sent since `from`, as UTF-8 texts.
-Lines SentLines(const TJGdata& d, int32_t from = 0) {
-    Lines lines;
-    for (int32_t k = from; k < d.t_MemN; ++k)
-        lines.push_back(platform::Utf16ToUtf8(d.t_Mem[static_cast<size_t>(k)]));
-    return lines;
-}
+using writertest::Lines;
+using writertest::SentLines;
 
 // Reads a host file given as UTF-8 lines, then starts writing as the tool does.
 void Load(TJGdata& d, const std::string& hostLines) {
