@@ -6,7 +6,6 @@
 #include "util/ExtendedTrig.h"
 #include "util/MyFunc.h"
 
-#include <cfenv>
 #include <cmath>
 #include <numbers>
 
@@ -301,14 +300,14 @@ void TForm1::RunGaibuProc() {
     const RunInputs in = ReadDialogValues(scale);
     PlanePoint a0, b0, c0;
     PreviousChainInCurrentUnits(scale, a0, b0, c0);
-    // Numbers are written finite whatever they are (an infinity as 0), so a coordinate that
-    // overflowed would reach the host as a plausible-looking wrong one. Huge but valid inputs
-    // (a gap of 1e308 mm, a scale of 1e306) overflow only in products and sums: watch for that.
+    // A coordinate that overflowed must not reach the host as a plausible-looking wrong one.
+    // Huge but valid inputs (a gap of 1e308 mm, a scale of 1e306) overflow only in products and
+    // sums, and the writer marks its buffer when it is given such a number (t_MemNonFinite);
+    // an input that is already not finite counts even where no command takes it.
     bool overflowed = false;
     for (const double v : {in.TextGap, in.PointGap, in.ExtOvershoot, in.ReverseOvershoot, a0.x,
                            a0.y, b0.x, b0.y, c0.x, c0.y})
         overflowed = overflowed || !std::isfinite(v);
-    std::feclearexcept(FE_OVERFLOW | FE_INVALID);
 
     // From here on a0 is the lower end, b0 the upper one.
     OrderChainEnds(axisAngle, a0, b0);
@@ -359,7 +358,7 @@ void TForm1::RunGaibuProc() {
     JG->S_Mjs(JG->CurMjs, JG->CurMjsW, JG->CurMjsH, JG->CurMjsD, JG->CurMjsC, 0);
 
     // No answer rather than a wrong one; nothing was drawn, so the chain stays as loaded.
-    if (overflowed || std::fetestexcept(FE_OVERFLOW | FE_INVALID)) {
+    if (overflowed || JG->t_MemNonFinite) {
         keepLoadedChain = true;
         return;
     }

@@ -1,6 +1,6 @@
 // Speed of the writer on the reader benchmark's million-entity host file: re-emitting everything
 // with S_EntAllp and building (or saving) the answer in code page 932, against encoding the same
-// answer text to code page 932 alone with the same converter.
+// answer text to code page 932 alone with the same converter, the whole text in one piece.
 #include "bench/HostFileGenerator.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
@@ -49,12 +49,27 @@ void SetLineCounters(benchmark::State& state, size_t lines, size_t bytes) {
     state.counters["answer_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+// The answer text, every line with its CR LF, through the code page converter in one piece. Not
+// platform::EncodeTextLines: that copies ASCII lines past the converter, as the writer does, and
+// would measure the writer's own fast path against itself.
+std::string EncodeThroughConverter(const std::vector<std::u16string>& lines) {
+    std::u16string text;
+    size_t length = 0;
+    for (const auto& line : lines) length += line.size() + 2;
+    text.reserve(length);
+    for (const auto& line : lines) {
+        text += line;
+        text += u"\r\n";
+    }
+    return platform::Utf16ToAnsi(text);
+}
+
 // The baseline: the answer text to code page 932, nothing else.
 void BM_EncodeAnswerCp932(benchmark::State& state) {
     const auto& lines = AnswerLines();
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string encoded = platform::EncodeTextLines(lines, false);
+        const std::string encoded = EncodeThroughConverter(lines);
         bytes = encoded.size();
         benchmark::DoNotOptimize(encoded.data());
     }
@@ -93,6 +108,18 @@ void BM_EntAllpAndSaveCp932(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// The platform's encoder with its ASCII fast path, which BuildTempBytes uses.
+void BM_EncodeTextLinesCp932(benchmark::State& state) {
+    const auto& lines = AnswerLines();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string encoded = platform::EncodeTextLines(lines, false);
+        bytes = encoded.size();
+        benchmark::DoNotOptimize(encoded.data());
+    }
+    SetLineCounters(state, lines.size(), bytes);
+}
+
 // Re-emission alone, to show where the time goes.
 void BM_EntAllpOnly(benchmark::State& state) {
     TJGdata& d = HostData();
@@ -114,7 +141,7 @@ void BM_RatioToEncodingAlone(benchmark::State& state) {
     for (auto _ : state) {
         auto wall0 = std::chrono::steady_clock::now();
         std::clock_t cpu0 = std::clock();
-        const std::string baseline = platform::EncodeTextLines(lines, false);
+        const std::string baseline = EncodeThroughConverter(lines);
         benchmark::DoNotOptimize(baseline.data());
         auto wall1 = std::chrono::steady_clock::now();
         std::clock_t cpu1 = std::clock();
@@ -136,6 +163,7 @@ void BM_RatioToEncodingAlone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EncodeAnswerCp932)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EncodeTextLinesCp932)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EntAllpOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EntAllpAndBuildCp932)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EntAllpAndSaveCp932)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -4,9 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace jwwgaibu {
+struct CircleShape;
+}
 
 // ---- Records ----------------------------------------------------------------------------------
 
@@ -18,9 +23,30 @@ struct TJwwIndPoint {
     int32_t sta = 0; // mark of its line: 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
 };
 
+// The entity kinds as the yn of TJwwEntNo numbers them, each named after the array that holds
+// them (EntLine … EntSldG). yn itself stays a plain number: files, tests and the host stand-in
+// hold it as one.
+enum class EntKind : int32_t {
+    Line = 1,
+    Circ = 2,
+    Arc = 3,
+    Text = 4,
+    Pnt = 5,
+    Mark = 6,
+    Dim = 7,
+    Blk = 8,
+    Sld2 = 9,
+    Sld3 = 10,
+    Sld4 = 11,
+    SldC = 12,
+    SldE = 13,
+    SldO = 14,
+    SldG = 15,
+};
+
 // One entry of the list of all entities in file order.
 struct TJwwEntNo {
-    int32_t yn = 0; // entity kind, 1 to 15
+    int32_t yn = 0; // entity kind, 1 to 15 (EntKind)
     int32_t no = 0; // index into the array of that kind
 };
 
@@ -29,7 +55,7 @@ struct TJwwEntAttr {
     int32_t IPNo = 0; // picked point tied to the entity by an "hhp" line; 0 when none
     int32_t LGrp = 0;
     int32_t Lay = 0;
-    int32_t Col = 0;  // host colour number; for texts the colour of the text type
+    int32_t Col = 0; // host colour number; for texts the colour of the text type
     int32_t Ltp = 0;
     int32_t Wid = 0;
     int32_t Attr = 0; // bits 0 to 4 from "z1" to "z5"
@@ -239,6 +265,11 @@ class TJGdata {
     // Output buffer: the command lines waiting for SaveTempFile, in sending order.
     int32_t t_MemN = 0;
     std::vector<std::u16string> t_Mem;
+    // Set when an entity or attribute command was given a real that is not finite (an infinity
+    // or NaN from an overflowed computation). A command line has no text for such a number, so a
+    // buffer marked this way is no answer: the caller sends nothing rather than a wrong drawing.
+    // Cleared with the buffer (DataInit, StopJwwGaibu).
+    bool t_MemNonFinite = false;
     // Polyline segments collected by S_PLineSet; its length always equals t_PLineN.
     int32_t t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
@@ -326,8 +357,8 @@ class TJGdata {
     void S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
     void S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
     void S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-    void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                  int32_t a6, int32_t a7);
+    void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                  int32_t a7);
     void S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
     void S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
     void S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
@@ -341,36 +372,55 @@ class TJGdata {
                    int32_t a7, int32_t a8);
 
     // ---- Entity lists: attribute setters ----
-    void A_LGrp(int32_t lgrp);
-    void A_Lay(int32_t lay);
+    // Colour and line type first: they alone take list positions (mode 1).
     void A_Col(int32_t col, int32_t mode);
     void A_Ltp(int32_t ltp, int32_t mode);
+    void A_LGrp(int32_t lgrp);
+    void A_Lay(int32_t lay);
     void A_Wid(int32_t wid);
+    void A_Attr(int32_t att);
+    // Texts.
+    void A_Font(const std::u16string& fnt);
     void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
     void A_Mbs(int32_t mbs);
-    void A_Font(const std::u16string& fnt);
-    void A_PCol(int32_t col, int32_t mode);
-    void A_SCol(int32_t col);
+    // Solids and points.
     void A_SColRGB(int32_t r, int32_t g, int32_t b);
-    void A_Attr(int32_t att);
+    void A_SCol(int32_t col);
+    void A_PCol(int32_t col, int32_t mode);
 
     // ---- Entity lists: appenders, each also with the new entity's attributes given ----
     void A_Line(double ax1, double ay1, double ax2, double ay2);
     void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
+    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, int32_t acod);
     void A_Ten(double ax, double ay);
     void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
+    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, int32_t acod);
     void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
     void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
                 int32_t acod);
+    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
+    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, double ari);
     void A_Circle(double ax, double ay, double ar);
     void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
+    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, double ari);
     void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
     void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
                double ah, double aka);
     void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                 const std::u16string& am);
-    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
-                double ay2, const std::u16string& am);
+    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                const std::u16string& am);
     void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
                double ty2, const std::u16string& m);
     void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
@@ -378,40 +428,45 @@ class TJGdata {
     void A_Solid2(double ax1, double ay1, double ax2, double ay2);
     void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
     void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
-    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                  double ax3, double ay3);
+    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3);
     void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                   double ax4, double ay4);
-    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                  double ax3, double ay3, double ax4, double ay4);
-    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                  int32_t acod);
-    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
-                  double asa, double ada, int32_t acod);
-    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                  int32_t acod);
-    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
-                  double asa, double ada, int32_t acod);
-    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                  double ari);
-    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
-                  double asa, double ada, double ari);
-    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                  double ari);
-    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
-                  double asa, double ada, double ari);
+    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3, double ax4, double ay4);
 
   private:
     // One line of the host's file, split into fields and applied by the line table.
     void ParseTempFile(std::u16string_view line);
+    // The line readers the table applies, one for each kind of line (JwwGaibuReader.cpp).
+    friend struct JwwLineReaders;
     // Every line of the decoded file, first to last, without copying a line.
     void ParseTempText(std::u16string_view text);
 
     // SendMem for a line built in place: moved into the buffer instead of copied.
     void SendLine(std::u16string&& s);
+    // Marks the buffer (t_MemNonFinite) when any of the reals a command was given is not finite.
+    void NoteReals(std::initializer_list<double> values) noexcept;
+    // Appends one entity of `kind` with the working attributes (JwwGaibuShared.h).
+    template <class T> T& AddEntity(EntKind kind, std::vector<T>& array, int32_t& count);
+    template <class Solid>
+    Solid& AddCircularSolid(EntKind kind, std::vector<Solid>& array, int32_t& count,
+                            const jwwgaibu::CircleShape& shape);
+    // A circular solid's line: its numbers, then its fill code where it has one; nothing when it
+    // does not fit (JwwGaibuEntities.cpp).
+    void SendCircularSolid(std::u16string_view code, bool fits,
+                           std::initializer_list<double> numbers, const int32_t* cod);
+    // Every re-emitted entity goes out the same way: its layer group and layer (a1, a2), its
+    // style (colour, line type, width, text type …), its z attributes, then the entity itself.
+    template <class Style, class Entity>
+    void SendEnt(const TJwwEntAttr& att, int32_t a1, int32_t a2, Style sendStyle,
+                 Entity sendEntity);
+    void SendLineStyle(const TJwwEntAttr& att, int32_t c, int32_t t, int32_t w);
     // The text commands and the solid colour rule shared by the re-emission operations.
     void SendTextAttributes(const TJwwEntText& t, int32_t c, int32_t b);
     void SendSolidColour(const TJwwEntAttr& att, int32_t solidColour, int32_t c, int32_t rgb);
     // Overwrites the attributes of the entity added last, when EntN rose past entCountBefore.
     void OverwriteAddedAttr(int32_t entCountBefore, const TJwwEntAttr& at);
+    // Runs an appender, then gives what it added the attributes `at` (JwwGaibuLists.cpp).
+    template <class Append> void AppendWithAttr(const TJwwEntAttr& at, Append append);
 };

@@ -102,6 +102,7 @@ void TJGdata::DataInit() {
     ClearCounted(EntSldO, EntSldON);
     ClearCounted(EntSldG, EntSldGN);
     ClearCounted(t_Mem, t_MemN);
+    t_MemNonFinite = false;
     ClearCounted(t_PLine, t_PLineN);
     aCol = 0;
     aSCol = 0;
@@ -137,6 +138,7 @@ void TJGdata::DataFree() {
 void TJGdata::StopJwwGaibu() {
     t_MemN = 0;
     t_Mem.clear();
+    t_MemNonFinite = false;
 }
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
@@ -146,13 +148,7 @@ void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const noexcept {
-    at.IPNo = w_IPNo;
-    at.LGrp = w_LGrp;
-    at.Lay = w_Lay;
-    at.Col = w_Col;
-    at.Ltp = w_Ltp;
-    at.Wid = w_Wid;
-    at.Attr = w_Attr;
+    at = TJwwEntAttr{w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr};
 }
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) noexcept {

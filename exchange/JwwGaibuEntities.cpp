@@ -1,6 +1,7 @@
 // Unit JwwGaibu, the entity commands: one drawing entity into its command lines, leaving out what
 // the host cannot draw (zero lengths and radii, texts without direction or visible characters).
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwGaibuShared.h"
 
 #include "util/MyFunc.h"
 
@@ -8,18 +9,9 @@
 #include <initializer_list>
 #include <utility>
 
+using namespace jwwgaibu;
+
 namespace {
-
-// Below this, in drawing units (or the unit of the value tested), a length or value is zero.
-constexpr double kZeroTolerance = 1e-10;
-
-bool Coincide(double xa, double ya, double xb, double yb) noexcept {
-    return std::fabs(xb - xa) < kZeroTolerance && std::fabs(yb - ya) < kZeroTolerance;
-}
-
-bool IsZero(double v) noexcept {
-    return std::fabs(v) <= kZeroTolerance;
-}
 
 // A code, then each value after one blank; most lines hold numbers only, so they are built in
 // one string without temporaries beyond the numbers' own texts.
@@ -37,29 +29,9 @@ std::u16string NumberLine(std::u16string_view code, std::initializer_list<double
     return line;
 }
 
+// Kind 0 ("ch") for a number that is no text kind.
 std::u16string_view TextCode(int32_t no) noexcept {
-    switch (no) {
-    case 1:
-        return u"cv";
-    case 2:
-        return u"cs";
-    case 3:
-        return u"cr";
-    case 4:
-        return u"co";
-    case 5:
-        return u"cp";
-    case 6:
-        return u"ct";
-    case 7:
-        return u"ck";
-    case 8:
-        return u"cz";
-    case 9:
-        return u"c2";
-    default:
-        return u"ch";
-    }
+    return no >= 0 && no < kTextKinds ? kTextCodes[no] : kTextCodes[0];
 }
 
 bool HasVisibleCharacters(const std::u16string& m) {
@@ -74,29 +46,27 @@ void AppendQuotedText(std::u16string& line, const std::u16string& m) {
 
 } // namespace
 
-// The length of a dimension line rounded half up to a multiple of 1e-10, as the value written
-// when the caller gives no text. Truncated as a double: a 64-bit integer would overflow beyond
-// lengths of about 9e8. Beyond about 1e298 the scaled length overflows to infinity; such a
-// length has no digits at 1e-10 left to round, so it is taken as it is.
-std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2) {
+// Truncated as a double: a 64-bit integer would overflow beyond lengths of about 9e8. Beyond
+// about 1e298 the scaled length overflows to infinity; such a length has no digits at 1e-10 left
+// to round, so it is taken as it is.
+double jwwgaibu::RoundedDimLength(double lx1, double ly1, double lx2, double ly2) noexcept {
     const double length = Distance(lx1, ly1, lx2, ly2);
     const double scaled = std::trunc(length / kZeroTolerance + 0.5);
-    return RealToText(std::isfinite(scaled) ? scaled * kZeroTolerance : length);
+    return std::isfinite(scaled) ? scaled * kZeroTolerance : length;
 }
 
-namespace {
-
-bool CircularSolidFits(double r, double h) noexcept {
-    return r > kZeroTolerance && !IsZero(h);
+std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2) {
+    return RealToText(RoundedDimLength(lx1, ly1, lx2, ly2));
 }
 
-bool RingFits(double r, double h, double ri) noexcept {
-    return r > kZeroTolerance && ri > kZeroTolerance && ri < r - kZeroTolerance && !IsZero(h);
+void TJGdata::NoteReals(std::initializer_list<double> values) noexcept {
+    for (const double v : values) {
+        if (!std::isfinite(v)) t_MemNonFinite = true;
+    }
 }
-
-} // namespace
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+    NoteReals({x1, y1, x2, y2});
     if (Coincide(x1, y1, x2, y2)) return;
     // The host knows a line by its four numbers alone: it has no code.
     SendLine(NumberLine(u"", {x1, y1, x2, y2}));
@@ -130,36 +100,40 @@ void TJGdata::S_PLineReset() {
 }
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+    NoteReals({px1, py1, px2, py2});
     ++t_PLineN;
     t_PLine.resize(static_cast<size_t>(t_PLineN));
     t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
 }
 
 void TJGdata::S_Ten(double x, double y) {
+    NoteReals({x, y});
     SendLine(NumberLine(u"pt", {x, y}));
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-    if (cod < -7 || cod > 11) cod = -3;
-    if (IsZero(bai)) bai = 1.0;
-    std::u16string line = NumberLine(u"pt", {x, y, bai, ang});
+    NoteReals({x, y, bai, ang});
+    std::u16string line = NumberLine(u"pt", {x, y, MarkScaleOrOne(bai), ang});
     line += u' ';
-    line += IntToText(cod);
+    line += IntToText(MarkCodeOrDefault(cod));
     SendLine(std::move(line));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
+    NoteReals({x, y, r});
     if (!(r > kZeroTolerance)) return;
     SendLine(NumberLine(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+    NoteReals({x, y, r, sa, ea, h, ka});
     if (!(r > kZeroTolerance) || IsZero(h)) return;
     SendLine(NumberLine(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
+    NoteReals({x1, y1, x2, y2});
     // (x2, y2) is the text's direction; the zero vector has none.
     if (IsZero(x2) && IsZero(y2)) return;
     if (!HasVisibleCharacters(m)) return;
@@ -170,74 +144,76 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
+    NoteReals({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2});
     if (Coincide(lx1, ly1, lx2, ly2)) return;
     if (IsZero(tx2) && IsZero(ty2)) return;
     // "msg" tells the host that the next line and the next "cs" text make one dimension.
     SendLine(u"msg");
     SendLine(NumberLine(u"", {lx1, ly1, lx2, ly2}));
     std::u16string line = NumberLine(u"cs", {tx1, ty1, tx2, ty2});
-    AppendQuotedText(line, HasVisibleCharacters(m) ? m : DimLengthText(lx1, ly1, lx2, ly2));
+    if (HasVisibleCharacters(m)) {
+        AppendQuotedText(line, m);
+    } else {
+        // The value is the line's length: finite ends far enough apart overflow it.
+        const double length = RoundedDimLength(lx1, ly1, lx2, ly2);
+        NoteReals({length});
+        AppendQuotedText(line, RealToText(length));
+    }
     SendLine(std::move(line));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+    NoteReals({x1, y1, x2, y2});
     if (Coincide(x1, y1, x2, y2)) return;
     SendLine(NumberLine(u"sl", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
+    NoteReals({x1, y1, x2, y2, x3, y3});
+    if (!TriangleFits({x1, y1}, {x2, y2}, {x3, y3})) return;
     SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-    // Neighbouring corners that coincide leave a triangle; opposite ones leave no area.
-    if (Coincide(x2, y2, x1, y1)) {
-        S_Solid3(x1, y1, x3, y3, x4, y4);
-    } else if (Coincide(x3, y3, x1, y1)) {
-        return;
-    } else if (Coincide(x4, y4, x1, y1)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else if (Coincide(x3, y3, x2, y2)) {
-        S_Solid3(x1, y1, x2, y2, x4, y4);
-    } else if (Coincide(x4, y4, x2, y2)) {
-        return;
-    } else if (Coincide(x4, y4, x3, y3)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else {
-        SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+    NoteReals({x1, y1, x2, y2, x3, y3, x4, y4});
+    const SolidCorners solid = ReduceSolid4({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4});
+    const auto& p = solid.corner;
+    if (solid.count == 3) S_Solid3(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+    if (solid.count == 4) SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+}
+
+void TJGdata::SendCircularSolid(std::u16string_view code, bool fits,
+                                std::initializer_list<double> numbers, const int32_t* cod) {
+    NoteReals(numbers);
+    if (!fits) return;
+    std::u16string line = NumberLine(code, numbers);
+    if (cod != nullptr) {
+        line += u' ';
+        line += IntToText(*cod);
     }
+    SendLine(std::move(line));
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-    if (!CircularSolidFits(r, h)) return;
-    if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-    std::u16string line = NumberLine(u"sc", {x, y, r, h, ka, sa, da});
-    line += u' ';
-    line += IntToText(cod);
-    SendLine(std::move(line));
-}
-
-void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
-                       int32_t cod) {
-    if (!CircularSolidFits(r, h)) return;
-    if (cod != 0 && cod != 100) return;
-    std::u16string line = NumberLine(u"se", {x, y, r, h, ka, sa, da});
-    line += u' ';
-    line += IntToText(cod);
-    SendLine(std::move(line));
+    const bool fits = CircularSolidFits(r, h) && SolidCCodeFits(cod);
+    SendCircularSolid(u"sc", fits, {x, y, r, h, ka, sa, da}, &cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (!RingFits(r, h, ri)) return;
-    SendLine(NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+    SendCircularSolid(u"so", RingFits(r, h, ri), {x, y, r, h, ka, sa, da, ri}, nullptr);
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+    SendCircularSolid(u"se", CircularSolidFits(r, h) && SolidDCodeFits(cod),
+                      {x, y, r, h, ka, sa, da}, &cod);
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (!RingFits(r, h, ri)) return;
-    SendLine(NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+    const bool fits = RingFits(r, h, ri);
+    SendCircularSolid(u"sg", fits, {x, y, r, h, ka, sa, da, ri}, nullptr);
 }

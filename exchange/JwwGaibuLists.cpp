@@ -1,38 +1,13 @@
 // Unit JwwGaibu, entity lists: new entities added to the same arrays the reader fills, with the
 // working attributes (set by the A_ setters) or with attributes given explicitly.
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwGaibuShared.h"
 
 #include "util/MyFunc.h"
 
-#include <cmath>
 #include <utility>
 
-namespace {
-
-// Below this a length or value is zero, as for the entity commands.
-constexpr double kZeroTolerance = 1e-10;
-
-bool Coincide(double xa, double ya, double xb, double yb) noexcept {
-    return std::fabs(xb - xa) < kZeroTolerance && std::fabs(yb - ya) < kZeroTolerance;
-}
-
-bool IsZero(double v) noexcept {
-    return std::fabs(v) <= kZeroTolerance;
-}
-
-bool CircularSolidFits(double r, double h) noexcept {
-    return r > kZeroTolerance && !IsZero(h);
-}
-
-bool RingFits(double r, double h, double ri) noexcept {
-    return r > kZeroTolerance && ri > kZeroTolerance && ri < r - kZeroTolerance && !IsZero(h);
-}
-
-int32_t ClampRgbComponent(int32_t component) noexcept {
-    return component < 0 || component > 255 ? 0 : component;
-}
-
-} // namespace
+using namespace jwwgaibu;
 
 // ---- Attribute setters ------------------------------------------------------------------------
 
@@ -56,22 +31,12 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
 }
 
 void TJGdata::A_Wid(int32_t wid) {
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
-    w_Wid = wid;
+    w_Wid = LineWidthOrDefault(wid, CurWid);
 }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
     if (mode == 1) col = GetColorItems(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    FallBackToCurrentTextType(*this, mjs, mw, mh, md, col);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -81,11 +46,11 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 }
 
 void TJGdata::A_Mbs(int32_t mbs) {
-    w_Mbs = mbs < 0 || mbs > 8 ? 0 : mbs;
+    w_Mbs = CcValueOrZero(mbs);
 }
 
 void TJGdata::A_Font(const std::u16string& fnt) {
-    w_Font = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+    w_Font = FontOrCurrent(fnt, CurFont);
 }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
@@ -95,15 +60,14 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::A_SCol(int32_t col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
+    col = PackedRgbOrZero(col);
     w_SlCol = col;
     // Taken as a host colour number: a packed RGB value shows as black here.
     aSCol = GetColorDisp(col);
 }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
-    const int32_t value =
-        ClampRgbComponent(r) + ClampRgbComponent(g) * 256 + ClampRgbComponent(b) * 65536;
+    const int32_t value = PackedRgb(r, g, b);
     w_SlCol = value;
     aSCol = value;
 }
@@ -116,407 +80,240 @@ void TJGdata::A_Attr(int32_t att) {
 
 // ---- Appenders --------------------------------------------------------------------------------
 
-namespace {
-
-// Text type fields of a new text: from the numbered type, or from the free size for type 0.
-void FillTextFields(TJwwEntText& t, int32_t mjs, double mjsW, double mjsH, double mjsD,
-                    int32_t mjsC, int32_t mbs, const std::u16string& font,
-                    const std::array<TJwwMojisyu, 11>& mojisyu) {
-    t.cc = mbs;
-    t.cn = mjs;
-    if (mjs >= 1 && mjs <= 10) {
-        const TJwwMojisyu& type = mojisyu[static_cast<size_t>(mjs)];
-        t.mw = type.mw;
-        t.mh = type.mh;
-        t.md = type.md;
-        t.att.Col = type.col;
-    } else {
-        t.mw = mjsW;
-        t.mh = mjsH;
-        t.md = mjsD;
-        t.att.Col = mjsC;
-    }
-    t.fo = font;
-}
-
-} // namespace
-
 void TJGdata::OverwriteAddedAttr(int32_t entCountBefore, const TJwwEntAttr& at) {
     if (EntN <= entCountBefore) return;
     // The entity actually added: a four-point solid may have become a triangle.
     const TJwwEntNo& added = EntNo[static_cast<size_t>(EntN) - 1];
     const auto index = static_cast<size_t>(added.no);
-    switch (added.yn) {
-    case 1:
-        CopyEntAttr(EntLine[index].att, at);
-        break;
-    case 2:
-        CopyEntAttr(EntCirc[index].att, at);
-        break;
-    case 3:
-        CopyEntAttr(EntArc[index].att, at);
-        break;
-    case 4:
-        CopyEntAttr(EntText[index].att, at);
-        break;
-    case 5:
-        CopyEntAttr(EntPnt[index].att, at);
-        break;
-    case 6:
-        CopyEntAttr(EntMark[index].att, at);
-        break;
-    case 7: {
+    switch (static_cast<EntKind>(added.yn)) {
+    case EntKind::Line:
+        return CopyEntAttr(EntLine[index].att, at);
+    case EntKind::Circ:
+        return CopyEntAttr(EntCirc[index].att, at);
+    case EntKind::Arc:
+        return CopyEntAttr(EntArc[index].att, at);
+    case EntKind::Text:
+        return CopyEntAttr(EntText[index].att, at);
+    case EntKind::Pnt:
+        return CopyEntAttr(EntPnt[index].att, at);
+    case EntKind::Mark:
+        return CopyEntAttr(EntMark[index].att, at);
+    case EntKind::Dim: {
         TJwwEntDim& dim = EntDim[index];
         CopyEntAttr(dim.att, at);
         CopyEntAttr(dim.lin.att, at);
         CopyEntAttr(dim.txt.att, at);
         // A numbered text type keeps its own colour in a dimension's value.
-        if (dim.txt.cn >= 1 && dim.txt.cn <= 10)
+        if (IsNumberedTextType(dim.txt.cn))
             dim.txt.att.Col = Mojisyu[static_cast<size_t>(dim.txt.cn)].col;
-        break;
+        return;
     }
-    case 9:
-        CopyEntAttr(EntSld2[index].att, at);
-        break;
-    case 10:
-        CopyEntAttr(EntSld3[index].att, at);
-        break;
-    case 11:
-        CopyEntAttr(EntSld4[index].att, at);
-        break;
-    case 12:
-        CopyEntAttr(EntSldC[index].att, at);
-        break;
-    case 13:
-        CopyEntAttr(EntSldE[index].att, at);
-        break;
-    case 14:
-        CopyEntAttr(EntSldO[index].att, at);
-        break;
-    case 15:
-        CopyEntAttr(EntSldG[index].att, at);
-        break;
-    default:
-        break;
+    case EntKind::Blk:
+        return; // never appended here
+    case EntKind::Sld2:
+        return CopyEntAttr(EntSld2[index].att, at);
+    case EntKind::Sld3:
+        return CopyEntAttr(EntSld3[index].att, at);
+    case EntKind::Sld4:
+        return CopyEntAttr(EntSld4[index].att, at);
+    case EntKind::SldC:
+        return CopyEntAttr(EntSldC[index].att, at);
+    case EntKind::SldE:
+        return CopyEntAttr(EntSldE[index].att, at);
+    case EntKind::SldO:
+        return CopyEntAttr(EntSldO[index].att, at);
+    case EntKind::SldG:
+        return CopyEntAttr(EntSldG[index].att, at);
     }
+}
+
+// Each appender with attributes given adds as its plain twin does and then overwrites the
+// attributes of what was added.
+template <class Append> void TJGdata::AppendWithAttr(const TJwwEntAttr& at, Append append) {
+    const int32_t before = EntN;
+    append();
+    OverwriteAddedAttr(before, at);
 }
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
     if (Coincide(ax1, ay1, ax2, ay2)) return;
-    SetEntNo(1, EntLineN);
-    TJwwEntLine& e = AppendCounted(EntLine, EntLineN);
-    SetEntAttr(e.att);
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-}
-
-void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-    const int32_t before = EntN;
-    A_Line(ax1, ay1, ax2, ay2);
-    OverwriteAddedAttr(before, at);
+    TJwwEntLine& e = AddEntity(EntKind::Line, EntLine, EntLineN);
+    e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-    SetEntNo(5, EntPntN);
-    TJwwEntPnt& e = AppendCounted(EntPnt, EntPntN);
-    SetEntAttr(e.att);
+    TJwwEntPnt& e = AddEntity(EntKind::Pnt, EntPnt, EntPntN);
     e.att.Col = w_PtCol;
-    e.px = ax;
-    e.py = ay;
-}
-
-void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
-    const int32_t before = EntN;
-    A_Ten(ax, ay);
-    OverwriteAddedAttr(before, at);
+    e.px = ax, e.py = ay;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-    if (acod < -7 || acod > 11) acod = -3;
-    if (IsZero(abai)) abai = 1.0;
-    SetEntNo(6, EntMarkN);
-    TJwwEntMark& e = AppendCounted(EntMark, EntMarkN);
-    SetEntAttr(e.att);
+    TJwwEntMark& e = AddEntity(EntKind::Mark, EntMark, EntMarkN);
     e.att.Col = w_PtCol;
-    e.px = ax;
-    e.py = ay;
-    e.bai = abai;
-    e.ang = aang;
-    e.cod = acod;
-}
-
-void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
-                     int32_t acod) {
-    const int32_t before = EntN;
-    A_Mark(ax, ay, abai, aang, acod);
-    OverwriteAddedAttr(before, at);
+    e.px = ax, e.py = ay, e.bai = MarkScaleOrOne(abai), e.ang = aang;
+    e.cod = MarkCodeOrDefault(acod);
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
     if (!(ar > kZeroTolerance)) return;
-    SetEntNo(2, EntCircN);
-    TJwwEntCircle& e = AppendCounted(EntCirc, EntCircN);
-    SetEntAttr(e.att);
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-}
-
-void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
-    const int32_t before = EntN;
-    A_Circle(ax, ay, ar);
-    OverwriteAddedAttr(before, at);
+    TJwwEntCircle& e = AddEntity(EntKind::Circ, EntCirc, EntCircN);
+    e.cx = ax, e.cy = ay, e.cr = ar;
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
     if (!(ar > kZeroTolerance)) return;
+    TJwwEntArc& e = AddEntity(EntKind::Arc, EntArc, EntArcN);
+    e.cx = ax, e.cy = ay, e.cr = ar, e.sa = asa, e.ea = aea, e.ka = aka;
     // Unlike S_Arc, which leaves such an arc out, the list keeps it with the shape value 1.
-    if (IsZero(ah)) ah = 1.0;
-    SetEntNo(3, EntArcN);
-    TJwwEntArc& e = AppendCounted(EntArc, EntArcN);
-    SetEntAttr(e.att);
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.sa = asa;
-    e.ea = aea;
-    e.he = ah;
-    e.ka = aka;
-}
-
-void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
-                    double ah, double aka) {
-    const int32_t before = EntN;
-    A_Arc(ax, ay, ar, asa, aea, ah, aka);
-    OverwriteAddedAttr(before, at);
+    e.he = IsZero(ah) ? 1.0 : ah;
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      const std::u16string& am) {
     if (IsZero(ax2) && IsZero(ay2)) return;
     if (StripBlanks(am).empty()) return;
-    if (ano < 0 || ano > 9) ano = 0;
-    SetEntNo(4, EntTextN);
-    TJwwEntText& e = AppendCounted(EntText, EntTextN);
-    SetEntAttr(e.att);
-    e.no = ano;
-    FillTextFields(e, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, Mojisyu);
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
+    TJwwEntText& e = AddEntity(EntKind::Text, EntText, EntTextN);
+    e.no = ano >= 0 && ano < kTextKinds ? ano : 0;
+    FillTextType(e, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, Mojisyu);
+    e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
     e.st = am;
-}
-
-void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
-                     double ay2, const std::u16string& am) {
-    const int32_t before = EntN;
-    A_Text(ano, ax1, ay1, ax2, ay2, am);
-    OverwriteAddedAttr(before, at);
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
     if (Coincide(lx1, ly1, lx2, ly2)) return;
     if (IsZero(tx2) && IsZero(ty2)) return;
-    std::u16string value = m;
-    if (StripBlanks(m).empty()) {
-        // The rounded length, exactly as S_Dim writes it when it has no text.
-        value = DimLengthText(lx1, ly1, lx2, ly2);
-    }
-    SetEntNo(7, EntDimN);
-    TJwwEntDim& e = AppendCounted(EntDim, EntDimN);
-    SetEntAttr(e.att);
+    // Without a text the value is the rounded length, exactly as S_Dim writes it.
+    std::u16string value = StripBlanks(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
+    TJwwEntDim& e = AddEntity(EntKind::Dim, EntDim, EntDimN);
     SetEntAttr(e.lin.att);
     e.lin.CrvNo = 0;
-    e.lin.x1 = lx1;
-    e.lin.y1 = ly1;
-    e.lin.x2 = lx2;
-    e.lin.y2 = ly2;
+    e.lin.x1 = lx1, e.lin.y1 = ly1, e.lin.x2 = lx2, e.lin.y2 = ly2;
     SetEntAttr(e.txt.att);
-    e.txt.no = 2;
-    FillTextFields(e.txt, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, Mojisyu);
-    e.txt.x1 = tx1;
-    e.txt.y1 = ty1;
-    e.txt.x2 = tx2;
-    e.txt.y2 = ty2;
+    e.txt.no = kDimTextKind;
+    FillTextType(e.txt, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, Mojisyu);
+    e.txt.x1 = tx1, e.txt.y1 = ty1, e.txt.x2 = tx2, e.txt.y2 = ty2;
     e.txt.st = std::move(value);
-}
-
-void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
-                    double tx1, double ty1, double tx2, double ty2, const std::u16string& m) {
-    const int32_t before = EntN;
-    A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
-    OverwriteAddedAttr(before, at);
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
     if (Coincide(ax1, ay1, ax2, ay2)) return;
-    SetEntNo(9, EntSld2N);
-    TJwwEntSld2& e = AppendCounted(EntSld2, EntSld2N);
-    SetEntAttr(e.att);
+    TJwwEntSld2& e = AddEntity(EntKind::Sld2, EntSld2, EntSld2N);
     e.Color = w_SlCol;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-}
-
-void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
-    const int32_t before = EntN;
-    A_Solid2(ax1, ay1, ax2, ay2);
-    OverwriteAddedAttr(before, at);
+    e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-    if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax1, ay1, ax3, ay3) ||
-        Coincide(ax2, ay2, ax3, ay3))
-        return;
-    SetEntNo(10, EntSld3N);
-    TJwwEntSld3& e = AppendCounted(EntSld3, EntSld3N);
-    SetEntAttr(e.att);
+    if (!TriangleFits({ax1, ay1}, {ax2, ay2}, {ax3, ay3})) return;
+    TJwwEntSld3& e = AddEntity(EntKind::Sld3, EntSld3, EntSld3N);
     e.Color = w_SlCol;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-    e.x3 = ax3;
-    e.y3 = ay3;
-}
-
-void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                       double ax3, double ay3) {
-    const int32_t before = EntN;
-    A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    OverwriteAddedAttr(before, at);
+    e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2, e.x3 = ax3, e.y3 = ay3;
 }
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-    // The same reduction as S_Solid4: a triangle when neighbouring corners coincide, nothing
-    // when opposite ones do.
-    if (Coincide(ax2, ay2, ax1, ay1)) {
-        A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    } else if (Coincide(ax3, ay3, ax1, ay1)) {
-        return;
-    } else if (Coincide(ax4, ay4, ax1, ay1)) {
-        A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    } else if (Coincide(ax3, ay3, ax2, ay2)) {
-        A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    } else if (Coincide(ax4, ay4, ax2, ay2)) {
-        return;
-    } else if (Coincide(ax4, ay4, ax3, ay3)) {
-        A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    } else {
-        SetEntNo(11, EntSld4N);
-        TJwwEntSld4& e = AppendCounted(EntSld4, EntSld4N);
-        SetEntAttr(e.att);
-        e.Color = w_SlCol;
-        e.x1 = ax1;
-        e.y1 = ay1;
-        e.x2 = ax2;
-        e.y2 = ay2;
-        e.x3 = ax3;
-        e.y3 = ay3;
-        e.x4 = ax4;
-        e.y4 = ay4;
-    }
+    const SolidCorners solid = ReduceSolid4({ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4});
+    const auto& p = solid.corner;
+    if (solid.count == 3) A_Solid3(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+    if (solid.count != 4) return;
+    TJwwEntSld4& e = AddEntity(EntKind::Sld4, EntSld4, EntSld4N);
+    e.Color = w_SlCol;
+    e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
+    e.x3 = ax3, e.y3 = ay3, e.x4 = ax4, e.y4 = ay4;
 }
-
-void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                       double ax3, double ay3, double ax4, double ay4) {
-    const int32_t before = EntN;
-    A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
-    // Also when the solid was added as a triangle: the caller's attributes go to what was added.
-    OverwriteAddedAttr(before, at);
-}
-
-namespace {
-
-template <class Solid>
-void FillCircularSolid(Solid& e, int32_t colour, double ax, double ay, double ar, double ah,
-                       double aka, double asa, double ada) {
-    e.Color = colour;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-}
-
-} // namespace
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-    if (!CircularSolidFits(ar, ah)) return;
-    if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
-    SetEntNo(12, EntSldCN);
-    TJwwEntSldC& e = AppendCounted(EntSldC, EntSldCN);
-    SetEntAttr(e.att);
-    FillCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.fl = acod;
-}
-
-void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
-                       double aka, double asa, double ada, int32_t acod) {
-    const int32_t before = EntN;
-    A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod);
-    OverwriteAddedAttr(before, at);
+    if (!CircularSolidFits(ar, ah) || !SolidCCodeFits(acod)) return;
+    AddCircularSolid(EntKind::SldC, EntSldC, EntSldCN, {ax, ay, ar, ah, aka, asa, ada}).fl = acod;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
-    if (!CircularSolidFits(ar, ah)) return;
-    if (acod != 0 && acod != 100) return;
-    SetEntNo(13, EntSldEN);
-    TJwwEntSldC& e = AppendCounted(EntSldE, EntSldEN);
-    SetEntAttr(e.att);
-    FillCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.fl = acod;
-}
-
-void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
-                       double aka, double asa, double ada, int32_t acod) {
-    const int32_t before = EntN;
-    A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod);
-    OverwriteAddedAttr(before, at);
+    if (CircularSolidFits(ar, ah) && SolidDCodeFits(acod)) {
+        AddCircularSolid(EntKind::SldE, EntSldE, EntSldEN, {ax, ay, ar, ah, aka, asa, ada}).fl =
+            acod;
+    }
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (!RingFits(ar, ah, ari)) return;
-    SetEntNo(14, EntSldON);
-    TJwwEntSldD& e = AppendCounted(EntSldO, EntSldON);
-    SetEntAttr(e.att);
-    FillCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.ri = ari;
-}
-
-void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
-                       double aka, double asa, double ada, double ari) {
-    const int32_t before = EntN;
-    A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari);
-    OverwriteAddedAttr(before, at);
+    AddCircularSolid(EntKind::SldO, EntSldO, EntSldON, {ax, ay, ar, ah, aka, asa, ada}).ri = ari;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-    if (!RingFits(ar, ah, ari)) return;
-    SetEntNo(15, EntSldGN);
-    TJwwEntSldD& e = AppendCounted(EntSldG, EntSldGN);
-    SetEntAttr(e.att);
-    FillCircularSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-    e.ri = ari;
+    const jwwgaibu::CircleShape shape{ax, ay, ar, ah, aka, asa, ada};
+    if (RingFits(ar, ah, ari)) AddCircularSolid(EntKind::SldG, EntSldG, EntSldGN, shape).ri = ari;
+}
+
+// ---- Appenders with the attributes given --------------------------------------------------
+
+void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, int32_t acod) {
+    AppendWithAttr(at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+    AppendWithAttr(at, [&] { A_Line(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, int32_t acod) {
+    AppendWithAttr(at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
+    AppendWithAttr(at, [&] { A_Ten(ax, ay); });
+}
+
+void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, double ari) {
+    AppendWithAttr(at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
+                     int32_t acod) {
+    AppendWithAttr(at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
                        double aka, double asa, double ada, double ari) {
-    const int32_t before = EntN;
-    A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari);
-    OverwriteAddedAttr(before, at);
+    AppendWithAttr(at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
+    AppendWithAttr(at, [&] { A_Circle(ax, ay, ar); });
+}
+
+void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3, double ax4, double ay4) {
+    // Also when the solid was added as a triangle: the caller's attributes go to what was added.
+    AppendWithAttr(at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+}
+
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
+    AppendWithAttr(at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+}
+
+void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
+                     double ay2, const std::u16string& am) {
+    AppendWithAttr(at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+}
+
+void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
+                    double tx1, double ty1, double tx2, double ty2, const std::u16string& m) {
+    AppendWithAttr(at, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
+}
+
+void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+    AppendWithAttr(at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3) {
+    AppendWithAttr(at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }

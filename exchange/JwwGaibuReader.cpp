@@ -1,137 +1,41 @@
 // Reading the host's file JWC_TEMP.TXT: decoding it once, splitting each line into fields in
-// place, and applying the line table — header values, attributes, picked points and entities.
+// place, and reading it by the first kind of line that fits — header values, attributes, picked
+// points and entities.
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwGaibuLines.h"
+#include "exchange/JwwGaibuShared.h"
 
 #include "platform/TextFile.h"
+#include "platform/TextSearch.h"
 #include "util/MyFunc.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+using namespace jwwgaibu;
 
 namespace {
 
 using namespace std::string_view_literals;
 
-// A line holds at most this many fields. Fields past the 400th, a verbatim part among them, are
-// dropped, and the line is classified with the 400 fields it kept.
-constexpr int32_t kMaxFields = 400;
 // "hrgb" values past the last slot of RGB are ignored.
 constexpr int32_t kRgbSlots = 356;
 // Solid corners closer than this in x and in y are the same corner: the host writes a solid of
 // fewer points by repeating a corner exactly, so only rounding noise has to be absorbed.
 constexpr double kSameCornerTolerance = 1e-12;
 
-// The fields of one line as views into it. Only a field whose verbatim part follows a dropped
-// double quote in its middle ("cn" + '"' + "$name") needs its own storage.
-class LineFields {
-  public:
-    void Split(std::u16string_view line);
-    int32_t Count() const noexcept { return count_; }
-    std::u16string_view operator[](int32_t k) const noexcept {
-        if (k < 0 || k >= count_) return {};
-        return {fields_[k].data, fields_[k].size};
-    }
-
-  private:
-    // Plain pointer and length so that the array needs no initialisation per line.
-    struct FieldRef {
-        const char16_t* data;
-        size_t size;
-    };
-    FieldRef fields_[kMaxFields];
-    int32_t count_ = 0;
-    std::u16string joined_;
-
-    void Set(int32_t k, std::u16string_view text) noexcept {
-        fields_[k] = {text.data(), text.size()};
-    }
-};
-
-// The position of the first of the `Stops` characters at or after `from`, or the text's length.
-// Most of a large file is short lines of numbers, and finding the ends of their lines and fields
-// is much of the reading: where the processor has SSE2 (every x86-64 one), eight characters are
-// compared at a time.
-template <char16_t... Stops> size_t FirstOf(std::u16string_view text, size_t from) noexcept {
-    const size_t length = text.size();
-    const char16_t* data = text.data();
-    size_t i = from;
-#if defined(__SSE2__)
-    for (; i + 8 <= length; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        __m128i found = _mm_setzero_si128();
-        ((found = _mm_or_si128(found,
-                               _mm_cmpeq_epi16(chunk, _mm_set1_epi16(static_cast<short>(Stops))))),
-         ...);
-        if (const int mask = _mm_movemask_epi8(found); mask != 0) {
-            return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
-        }
-    }
-#endif
-    for (; i < length; ++i) {
-        if (((data[i] == Stops) || ...)) return i;
-    }
-    return length;
-}
-
-// Where the line that goes on at `from` ends: CR LF, LF and a lone CR end a line.
-size_t LineEnd(std::u16string_view text, size_t from) noexcept {
-    return FirstOf<u'\r', u'\n'>(text, from);
-}
-
 // Where the field that goes on at `from` ends: at a blank or a tab, or at a double quote or an
 // equals sign, after which the line is kept as it is.
 size_t FieldEnd(std::u16string_view line, size_t from) noexcept {
-    return FirstOf<u' ', u'\t', u'"', u'='>(line, from);
-}
-
-void LineFields::Split(std::u16string_view line) {
-    const size_t length = line.size();
-    int32_t current = 0;
-    size_t start = 0; // first character of the current field; it is empty while start == i
-    for (size_t i = FieldEnd(line, 0); i < length; i = FieldEnd(line, i + 1)) {
-        const char16_t c = line[i];
-        if (c == u'"') {
-            // The quote is dropped and the rest of the line joins the current field.
-            if (i == start) {
-                Set(current, line.substr(i + 1));
-            } else {
-                joined_.assign(line.substr(start, i - start));
-                joined_.append(line.substr(i + 1));
-                Set(current, joined_);
-            }
-            count_ = current + 1;
-            return;
-        }
-        if (c == u'=') {
-            // The equals sign stays in the field and the rest of the line follows it.
-            Set(current, line.substr(start));
-            count_ = current + 1;
-            return;
-        }
-        // A blank or a tab.
-        if (i > start) {
-            Set(current, line.substr(start, i - start));
-            if (current + 1 == kMaxFields) {
-                count_ = kMaxFields;
-                return;
-            }
-            ++current;
-        }
-        start = i + 1;
-    }
-    Set(current, line.substr(start));
-    count_ = current + 1;
+    return platform::FirstOf<u' ', u'\t', u'"', u'='>(line, from);
 }
 
 double R(std::u16string_view text) noexcept {
@@ -139,6 +43,11 @@ double R(std::u16string_view text) noexcept {
 }
 int32_t I(std::u16string_view text) noexcept {
     return TextToInt(text);
+}
+
+// The code without its first `letters` characters.
+std::u16string_view TailAfter(std::u16string_view code, size_t letters) noexcept {
+    return code.substr(std::min(letters, code.size()));
 }
 
 // The one hexadecimal digit at `pos`: 0 to 15, and 0 for none or any other character.
@@ -151,15 +60,14 @@ int32_t HexDigitAt(std::u16string_view text, size_t pos) noexcept {
     return 0;
 }
 
-bool SameCorner(double x1, double y1, double x2, double y2) noexcept {
-    return std::fabs(x1 - x2) <= kSameCornerTolerance && std::fabs(y1 - y2) <= kSameCornerTolerance;
+bool SameCorner(Corner a, Corner b) noexcept {
+    return std::fabs(a.x - b.x) <= kSameCornerTolerance &&
+           std::fabs(a.y - b.y) <= kSameCornerTolerance;
 }
 
 // The text kind of a text line's code, or -1 when the code is no text code.
 int32_t TextKindOf(std::u16string_view code) noexcept {
-    static constexpr std::u16string_view kTextCodes[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                         u"cp", u"ct", u"ck", u"cz", u"c2"};
-    for (int32_t k = 0; k < 10; ++k) {
+    for (int32_t k = 0; k < kTextKinds; ++k) {
         if (code == kTextCodes[k]) return k;
     }
     return -1;
@@ -216,9 +124,9 @@ EntityEstimate EstimateEntities(std::u16string_view text) noexcept {
     const size_t length = text.size();
     size_t pos = 0;
     while (pos < length) {
-        const size_t end = LineEnd(text, pos);
-        const size_t size = end - pos;
-        const char16_t* line = text.data() + pos;
+        const platform::TextLine found = platform::LineAt(text, pos);
+        const size_t size = found.line.size();
+        const char16_t* line = found.line.data();
         if (size > 0 && StartsLikeNumber(line[0])) {
             ++estimate.lines;
             ++estimate.all;
@@ -233,7 +141,7 @@ EntityEstimate EstimateEntities(std::u16string_view text) noexcept {
             ++estimate.dims;
             ++estimate.all;
         }
-        pos = end + 1; // CR LF gives one empty line more, which counts nothing
+        pos = found.next;
     }
     return estimate;
 }
@@ -244,295 +152,207 @@ template <class T> void ReserveCounted(std::vector<T>& array, size_t count) {
     if (count > kStep) array.reserve((count + kStep - 1) / kStep * kStep);
 }
 
-struct Corner {
-    double x, y;
-};
-
 } // namespace
 
-bool TJGdata::OpenTempFile(const std::u16string& fn) {
-    MojiCode = false;
-    try {
-        if (!FileExistsSafe(fn)) return false;
-        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-        std::u16string text;
-        {
-            std::string bytes;
-            if (!platform::ReadFileBytes(fn, bytes)) return false;
-            text = platform::DecodeText(bytes, encoding);
-        } // the bytes are released before parsing: the entities need that memory
-        MojiCode = encoding == platform::TextEncoding::Utf8Bom;
-        ParseTempText(text);
-        return true;
-    } catch (const std::exception&) {
-        // Out of memory on a huge file: what was read so far stays.
-        return false;
-    }
-}
-
-bool TJGdata::OpenTempBytes(std::string_view bytes) {
-    MojiCode = false;
-    try {
-        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-        const std::u16string text = platform::DecodeText(bytes, encoding);
-        MojiCode = encoding == platform::TextEncoding::Utf8Bom;
-        ParseTempText(text);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-void TJGdata::ParseTempText(std::u16string_view text) {
-    const EntityEstimate estimate = EstimateEntities(text);
-    ReserveCounted(EntLine, estimate.lines);
-    ReserveCounted(EntText, estimate.texts);
-    ReserveCounted(EntDim, estimate.dims);
-    ReserveCounted(EntNo, estimate.all);
-
-    const size_t length = text.size();
-    size_t pos = 0;
-    while (pos < length) {
-        const size_t end = LineEnd(text, pos);
-        ParseTempFile(text.substr(pos, end - pos));
-        if (end == length) break;
-        pos = end + 1;
-        if (text[end] == u'\r' && pos < length && text[pos] == u'\n') ++pos;
-    }
-}
-
-void TJGdata::ParseTempFile(std::u16string_view line) {
-    LineFields f;
-    f.Split(line);
-    const int32_t N = f.Count();
-    const std::u16string_view code = f[0];
-    if (N == 1 && code.empty()) return;
-
-    auto tailAfter = [&code](size_t letters) {
-        return code.substr(std::min(letters, code.size()));
-    };
-
-    // ---- Adding entities ----
-    // Appends one entity of `kind` with the working attributes; the caller fills the rest.
-    auto addEntity = [this](int32_t kind, auto& array, int32_t& count) -> auto& {
-        SetEntNo(kind, count);
-        auto& entity = AppendCounted(array, count);
-        SetEntAttr(entity.att);
-        return entity;
-    };
-    // What every entity other than a line consumes of the working state.
-    auto consumeEntity = [this]() {
-        w_Attr = 0;
-        w_IPNo = 0;
-        w_CrvFl = false;
-        w_DimFl = false;
-    };
-    // The text fields after its kind; the colour is that of the text type in force.
-    auto fillText = [this, &f](TJwwEntText& t) {
-        t.cc = w_Mbs;
-        t.cn = w_Mjs;
-        if (t.cn >= 1 && t.cn <= 10) {
-            const TJwwMojisyu& type = Mojisyu[static_cast<size_t>(t.cn)];
-            t.mw = type.mw;
-            t.mh = type.mh;
-            t.md = type.md;
-            t.att.Col = type.col;
-        } else {
-            t.mw = w_MjsW;
-            t.mh = w_MjsH;
-            t.md = w_MjsD;
-            t.att.Col = w_MjsC;
+void LineFields::Split(std::u16string_view line) {
+    const size_t length = line.size();
+    int32_t current = 0;
+    size_t start = 0; // first character of the current field; it is empty while start == i
+    for (size_t i = FieldEnd(line, 0); i < length; i = FieldEnd(line, i + 1)) {
+        const char16_t c = line[i];
+        if (c == u'"') {
+            // The quote is dropped and the rest of the line joins the current field.
+            if (i == start) {
+                Set(current, line.substr(i + 1));
+            } else {
+                joined_.assign(line.substr(start, i - start));
+                joined_.append(line.substr(i + 1));
+                Set(current, joined_);
+            }
+            count_ = current + 1;
+            return;
         }
-        t.x1 = R(f[1]);
-        t.y1 = R(f[2]);
-        t.x2 = R(f[3]);
-        t.y2 = R(f[4]);
-        t.fo = w_Font;
-        t.st = f[5];
-    };
-    auto addSolid2 = [&](Corner p1, Corner p2) {
-        TJwwEntSld2& s = addEntity(9, EntSld2, EntSld2N);
-        s.Color = w_SlCol;
-        s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y;
-        consumeEntity();
-    };
-    auto addSolid3 = [&](Corner p1, Corner p2, Corner p3) {
-        TJwwEntSld3& s = addEntity(10, EntSld3, EntSld3N);
-        s.Color = w_SlCol;
-        s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y, s.x3 = p3.x, s.y3 = p3.y;
-        consumeEntity();
-    };
-    auto corner = [&f](int32_t k) { return Corner{R(f[2 * k - 1]), R(f[2 * k])}; };
-    auto same = [](Corner a, Corner b) { return SameCorner(a.x, a.y, b.x, b.y); };
-    auto addCircularSolid = [&](int32_t kind, auto& array, int32_t& count) -> auto& {
-        auto& s = addEntity(kind, array, count);
-        s.Color = w_SlCol;
-        s.cx = R(f[1]), s.cy = R(f[2]), s.cr = R(f[3]), s.he = R(f[4]);
-        s.ka = R(f[5]), s.sa = R(f[6]), s.da = R(f[7]);
-        return s;
-    };
-
-    // Four numbers: a line, or the line of the open dimension.
-    auto addLineOfNumbers = [&]() {
-        const double x1 = R(f[0]), y1 = R(f[1]), x2 = R(f[2]), y2 = R(f[3]);
-        if (w_DimFl) {
-            // The line of the open dimension: kept aside until its value arrives.
-            SetEntAttr(EntSunLine.att);
-            EntSunLine.CrvNo = 0;
-            EntSunLine.x1 = x1, EntSunLine.y1 = y1, EntSunLine.x2 = x2, EntSunLine.y2 = y2;
-        } else {
-            TJwwEntLine& e = addEntity(1, EntLine, EntLineN);
-            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
-            e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+        if (c == u'=') {
+            // The equals sign stays in the field and the rest of the line follows it.
+            Set(current, line.substr(start));
+            count_ = current + 1;
+            return;
         }
-        // A polyline and a dimension stay open across their lines.
-        w_Attr = 0;
-        w_IPNo = 0;
-    };
+        // A blank or a tab.
+        if (i > start) {
+            Set(current, line.substr(start, i - start));
+            if (current + 1 == kMaxFields) {
+                count_ = kMaxFields;
+                return;
+            }
+            ++current;
+        }
+        start = i + 1;
+    }
+    Set(current, line.substr(start));
+    count_ = current + 1;
+}
 
-    // Most lines of a large file are four numbers. Every row but the first and the last needs
-    // a code that begins with a letter or "#", so a code that begins like a number goes
-    // straight to those two.
-    if (!code.empty() && StartsLikeNumber(code[0]) &&
-        code.find(u"file="sv) == std::u16string_view::npos) {
-        if (N == 4) addLineOfNumbers(); // 42
-        return;
+// ---- The line readers ------------------------------------------------------------------------
+
+// One reader for each kind of line, and the steps they share. A friend of TJGdata: the readers
+// keep its working attribute state.
+struct JwwLineReaders {
+    using F = const LineFields&;
+
+    // Decodes the file (`decode` gives its text and encoding) and reads every line. Out of memory
+    // on a huge file ends the read with what was read so far.
+    template <class Decode> static bool ReadDecoded(TJGdata& d, Decode decode) {
+        try {
+            platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+            std::u16string text;
+            if (!decode(encoding, text)) return false;
+            d.MojiCode = encoding == platform::TextEncoding::Utf8Bom;
+            d.ParseTempText(text);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
     }
 
-    // ---- The line table, in order; the first row that fits decides ----
-    if (code.find(u"file="sv) != std::u16string_view::npos) { // 1
-        ZumenFile = tailAfter(5);
-    } else if (code == u"hk"sv && N >= 2) { // 2
-        Jikukaku = R(f[1]);
-    } else if (code == u"hs"sv && N >= 17) { // 3
-        for (int32_t k = 1; k <= 16; ++k) LGrpScale[static_cast<size_t>(k - 1)] = R(f[k]);
-    } else if (code == u"hzs"sv && N >= 3) { // 4
-        ZumenXsize = R(f[1]);
-        ZumenYsize = R(f[2]);
-    } else if (code == u"hcw"sv && N >= 11) { // 5
-        for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].mw = R(f[k]);
-    } else if (code == u"hch"sv && N >= 11) { // 6
-        for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].mh = R(f[k]);
-    } else if (code == u"hcd"sv && N >= 11) { // 7
-        for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].md = R(f[k]);
-    } else if (code == u"hcc"sv && N >= 11) { // 8
-        for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].col = I(f[k]);
-    } else if (code == u"bz"sv) { // 9
-        Zusun = true;
-    } else if (code == u"hn"sv && N >= 5) { // 10
-        AreaX1 = R(f[1]);
-        AreaY1 = R(f[2]);
-        AreaX2 = R(f[3]);
-        AreaY2 = R(f[4]);
-    } else if (code == u"hrgb"sv && N >= 9) { // 11
-        const int32_t last = std::min(N - 1, kRgbSlots);
-        for (int32_t k = 1; k <= last; ++k) RGB[static_cast<size_t>(k)] = I(f[k]);
-    } else if (code.starts_with(u"lgn"sv) || code.starts_with(u"lyn"sv)) { // 12, 13
-        std::u16string name(tailAfter(3));
-        for (int32_t k = 1; k < N; ++k) {
+    // ---- Header values ----
+    // The name after the code's first five characters, as the host writes it after "file=".
+    static void ZumenFile(TJGdata& d, F f) { d.ZumenFile = TailAfter(f[0], 5); }
+    static void Jikukaku(TJGdata& d, F f) { d.Jikukaku = R(f[1]); }
+    static void LGrpScale(TJGdata& d, F f) {
+        for (int32_t k = 1; k <= 16; ++k) d.LGrpScale[static_cast<size_t>(k - 1)] = R(f[k]);
+    }
+    static void ZumenSize(TJGdata& d, F f) {
+        d.ZumenXsize = R(f[1]);
+        d.ZumenYsize = R(f[2]);
+    }
+    template <double TJwwMojisyu::*Size> static void MojisyuSizes(TJGdata& d, F f) {
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].*Size = R(f[k]);
+    }
+    static void MojisyuColours(TJGdata& d, F f) {
+        for (int32_t k = 1; k <= 10; ++k) d.Mojisyu[static_cast<size_t>(k)].col = I(f[k]);
+    }
+    static void Zusun(TJGdata& d, F) { d.Zusun = true; }
+    static void Area(TJGdata& d, F f) {
+        d.AreaX1 = R(f[1]);
+        d.AreaY1 = R(f[2]);
+        d.AreaX2 = R(f[3]);
+        d.AreaY2 = R(f[4]);
+    }
+    static void Rgb(TJGdata& d, F f) {
+        const int32_t last = std::min(f.Count() - 1, kRgbSlots);
+        for (int32_t k = 1; k <= last; ++k) d.RGB[static_cast<size_t>(k)] = I(f[k]);
+    }
+
+    // ---- Names of layer groups and layers ----
+    // The tail after the code and every further field after one blank: "lgnA  B " names "A B ".
+    static std::u16string Name(F f) {
+        std::u16string name(TailAfter(f[0], 3));
+        for (int32_t k = 1; k < f.Count(); ++k) {
             name += u' ';
             name += f[k];
         }
-        if (code[1] == u'g') {
-            if (InRange(w_LGrp, LGrpName)) LGrpName[static_cast<size_t>(w_LGrp)] = std::move(name);
-        } else if (InRange(w_LGrp * 16 + w_Lay, LayName)) {
-            LayName[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
+        return name;
+    }
+    static void LGrpName(TJGdata& d, F f) {
+        if (InRange(d.w_LGrp, d.LGrpName)) d.LGrpName[static_cast<size_t>(d.w_LGrp)] = Name(f);
+    }
+    static void LayName(TJGdata& d, F f) {
+        const int32_t slot = d.w_LGrp * 16 + d.w_Lay;
+        if (InRange(slot, d.LayName)) d.LayName[static_cast<size_t>(slot)] = Name(f);
+    }
+
+    // ---- Attributes: the first of each kind is also the host's current one ----
+    // Every attribute line but the z lines and the names ends a polyline.
+    template <class T>
+    static void TakeAttribute(bool& first, T& current, T& working, T value, TJGdata& d) {
+        if (first) {
+            current = value;
+            first = false;
         }
-    } else if (code.starts_with(u"lg"sv)) { // 14
-        const int32_t g = HexDigitAt(code, 2);
-        if (w_FlgLGrp) {
-            CurLGrp = g;
-            w_FlgLGrp = false;
+        working = value;
+        d.w_CrvFl = false;
+    }
+    static void LGrp(TJGdata& d, F f) {
+        const int32_t g = HexDigitAt(f[0], 2);
+        TakeAttribute(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, g, d);
+        if (f.Count() >= 2 && InRange(g, d.LGrpStat)) d.LGrpStat[static_cast<size_t>(g)] = I(f[1]);
+    }
+    static void Lay(TJGdata& d, F f) {
+        const int32_t l = HexDigitAt(f[0], 2);
+        TakeAttribute(d.w_FlgLay, d.CurLay, d.w_Lay, l, d);
+        const int32_t slot = d.w_LGrp * 16 + l;
+        if (f.Count() >= 2 && InRange(slot, d.LayStat))
+            d.LayStat[static_cast<size_t>(slot)] = I(f[1]);
+    }
+    static void Col(TJGdata& d, F f) {
+        const int32_t x = I(TailAfter(f[0], 2));
+        TakeAttribute(d.w_FlgCol, d.CurCol, d.w_Col, x, d);
+        // "lc10" carries the solid colour after it.
+        if (x == 10 && f.Count() >= 2) d.w_SlCol = I(f[1]);
+    }
+    static void Ltp(TJGdata& d, F f) {
+        TakeAttribute(d.w_FlgLtp, d.CurLtp, d.w_Ltp, I(TailAfter(f[0], 2)), d);
+    }
+    static void Wid(TJGdata& d, F f) {
+        TakeAttribute(d.w_FlgWid, d.CurWid, d.w_Wid, I(TailAfter(f[0], 2)), d);
+        d.WidF = true;
+    }
+    static void Font(TJGdata& d, F f) {
+        const std::u16string_view font = TailAfter(f[0], 3);
+        if (d.CurFont.empty()) d.CurFont = font;
+        d.w_Font = font;
+        d.w_CrvFl = false;
+    }
+    static void Mjs(TJGdata& d, F f) {
+        const int32_t m = I(TailAfter(f[0], 2));
+        // The free type 0 brings its sizes and colour along.
+        const bool freeSize = m == 0 && f.Count() >= 5;
+        if (d.w_FlgMjs && freeSize) {
+            d.CurMjsW = R(f[1]);
+            d.CurMjsH = R(f[2]);
+            d.CurMjsD = R(f[3]);
+            d.CurMjsC = I(f[4]);
         }
-        w_LGrp = g;
-        if (N >= 2 && InRange(g, LGrpStat)) LGrpStat[static_cast<size_t>(g)] = I(f[1]);
-        w_CrvFl = false;
-    } else if (code.starts_with(u"ly"sv)) { // 15
-        const int32_t l = HexDigitAt(code, 2);
-        if (w_FlgLay) {
-            CurLay = l;
-            w_FlgLay = false;
-        }
-        w_Lay = l;
-        if (N >= 2 && InRange(w_LGrp * 16 + l, LayStat)) {
-            LayStat[static_cast<size_t>(w_LGrp * 16 + l)] = I(f[1]);
-        }
-        w_CrvFl = false;
-    } else if (code.starts_with(u"lc"sv)) { // 16
-        const int32_t x = I(tailAfter(2));
-        if (w_FlgCol) {
-            CurCol = x;
-            w_FlgCol = false;
-        }
-        w_Col = x;
-        if (x == 10 && N >= 2) w_SlCol = I(f[1]);
-        w_CrvFl = false;
-    } else if (code.starts_with(u"lt"sv)) { // 17
-        const int32_t x = I(tailAfter(2));
-        if (w_FlgLtp) {
-            CurLtp = x;
-            w_FlgLtp = false;
-        }
-        w_Ltp = x;
-        w_CrvFl = false;
-    } else if (code.starts_with(u"lw"sv)) { // 18
-        const int32_t x = I(tailAfter(2));
-        if (w_FlgWid) {
-            CurWid = x;
-            w_FlgWid = false;
-        }
-        w_Wid = x;
-        WidF = true;
-        w_CrvFl = false;
-    } else if (code.starts_with(u"cn$"sv)) { // 19
-        const std::u16string_view font = tailAfter(3);
-        if (CurFont.empty()) CurFont = font;
-        w_Font = font;
-        w_CrvFl = false;
-    } else if (code.starts_with(u"cn"sv)) { // 20
-        const int32_t m = I(tailAfter(2));
-        const bool freeSize = m == 0 && N >= 5;
-        if (w_FlgMjs) {
-            CurMjs = m;
-            if (freeSize) {
-                CurMjsW = R(f[1]);
-                CurMjsH = R(f[2]);
-                CurMjsD = R(f[3]);
-                CurMjsC = I(f[4]);
-            }
-            w_FlgMjs = false;
-        }
-        w_Mjs = m;
+        TakeAttribute(d.w_FlgMjs, d.CurMjs, d.w_Mjs, m, d);
         if (freeSize) {
-            w_MjsW = R(f[1]);
-            w_MjsH = R(f[2]);
-            w_MjsD = R(f[3]);
-            w_MjsC = I(f[4]);
+            d.w_MjsW = R(f[1]);
+            d.w_MjsH = R(f[2]);
+            d.w_MjsD = R(f[3]);
+            d.w_MjsC = I(f[4]);
         }
-        w_CrvFl = false;
-    } else if (code.starts_with(u"cc"sv)) { // 21
-        const int32_t b = I(code.substr(2, 1));
-        w_Mbs = b >= 0 && b <= 8 ? b : 0;
-        w_CrvFl = false;
-    } else if (code.size() == 2 && code[0] == u'z' && code[1] >= u'1' && code[1] <= u'5') { // 22
-        w_Attr |= 1 << (code[1] - u'1');
-    } else if (code.starts_with(u"pn"sv)) { // 23
-        w_PtCol = I(tailAfter(2));
-        w_CrvFl = false;
-    } else if (code == u"pl"sv) { // 24
-        ++w_CrvNo;
-        w_CrvFl = true;
-        w_DimFl = false;
-    } else if (code == u"msg"sv) { // 25
-        w_DimFl = true;
-        w_CrvFl = false;
-    } else if (code == u"#"sv) { // 26
-        w_CrvFl = false;
-        w_DimFl = false;
-    } else if (code.starts_with(u"hp"sv) && N >= 3) { // 27
+    }
+    static void Mbs(TJGdata& d, F f) {
+        d.w_Mbs = CcValueOrZero(I(f[0].substr(2, 1)));
+        d.w_CrvFl = false;
+    }
+    static void Attr(TJGdata& d, F f) { d.w_Attr |= 1 << (f[0][1] - u'1'); }
+    static void PtCol(TJGdata& d, F f) {
+        d.w_PtCol = I(TailAfter(f[0], 2));
+        d.w_CrvFl = false;
+    }
+
+    // ---- Blocks: polylines and dimensions stay open across their lines ----
+    static void PLine(TJGdata& d, F) {
+        ++d.w_CrvNo;
+        d.w_CrvFl = true;
+        d.w_DimFl = false;
+    }
+    static void DimStart(TJGdata& d, F) {
+        d.w_DimFl = true;
+        d.w_CrvFl = false;
+    }
+    static void BlockEnd(TJGdata& d, F) {
+        d.w_CrvFl = false;
+        d.w_DimFl = false;
+    }
+
+    // ---- Picked points ----
+    static void IPoint(TJGdata& d, F f) {
+        const std::u16string_view code = f[0];
         // A mark after the number ("-", "ln", "ci", "ch") cuts the number text; the last found
         // of them in this order gives the mark.
-        std::u16string_view number = tailAfter(2);
+        std::u16string_view number = TailAfter(code, 2);
         int32_t sta = 0;
         static constexpr std::u16string_view kMarks[] = {u"-", u"ln", u"ci", u"ch"};
         for (int32_t k = 0; k < 4; ++k) {
@@ -544,101 +364,360 @@ void TJGdata::ParseTempFile(std::u16string_view line) {
         }
         const int32_t n = I(number);
         if (n >= 1 && n <= 99) {
-            IPoints[static_cast<size_t>(n)] = TJwwIndPoint{true, R(f[1]), R(f[2]), sta};
-            ++IPointN;
+            d.IPoints[static_cast<size_t>(n)] = TJwwIndPoint{true, R(f[1]), R(f[2]), sta};
+            ++d.IPointN;
         }
-    } else if (code.starts_with(u"hhp"sv)) { // 28
+    }
+    static void IPNo(TJGdata& d, F f) {
+        const std::u16string_view code = f[0];
         size_t c = code.size();
         for (std::u16string_view mark : {u"ln"sv, u"ci"sv, u"ch"sv}) {
             const size_t p = code.find(mark);
             if (p != std::u16string_view::npos && p >= 3) c = p - 3;
         }
-        w_IPNo = I(code.substr(3, c));
-    } else if (code == u"ci"sv && N == 4) { // 29
-        TJwwEntCircle& e = addEntity(2, EntCirc, EntCircN);
+        d.w_IPNo = I(code.substr(3, c));
+    }
+
+    // ---- Entities ----
+    // What every entity other than a line consumes of the working state.
+    static void ConsumeEntity(TJGdata& d) {
+        d.w_Attr = 0;
+        d.w_IPNo = 0;
+        d.w_CrvFl = false;
+        d.w_DimFl = false;
+    }
+    // The four numbers of a line: a line entity, or the line of the open dimension.
+    static void Line(TJGdata& d, F f) {
+        const double x1 = R(f[0]), y1 = R(f[1]), x2 = R(f[2]), y2 = R(f[3]);
+        if (d.w_DimFl) {
+            // Kept aside until the dimension's value arrives.
+            TJwwEntLine& e = d.EntSunLine;
+            d.SetEntAttr(e.att);
+            e.CrvNo = 0;
+            e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+        } else {
+            TJwwEntLine& e = d.AddEntity(EntKind::Line, d.EntLine, d.EntLineN);
+            e.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
+            e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+        }
+        // A polyline and a dimension stay open across their lines.
+        d.w_Attr = 0;
+        d.w_IPNo = 0;
+    }
+    static void Circle(TJGdata& d, F f) {
+        TJwwEntCircle& e = d.AddEntity(EntKind::Circ, d.EntCirc, d.EntCircN);
         e.cx = R(f[1]), e.cy = R(f[2]), e.cr = R(f[3]);
-        consumeEntity();
-    } else if (code == u"ci"sv && N >= 8) { // 30
-        TJwwEntArc& e = addEntity(3, EntArc, EntArcN);
+        ConsumeEntity(d);
+    }
+    static void Arc(TJGdata& d, F f) {
+        TJwwEntArc& e = d.AddEntity(EntKind::Arc, d.EntArc, d.EntArcN);
         e.cx = R(f[1]), e.cy = R(f[2]), e.cr = R(f[3]), e.sa = R(f[4]);
         e.ea = R(f[5]), e.he = R(f[6]), e.ka = R(f[7]);
-        consumeEntity();
-    } else if (const int32_t textKind = TextKindOf(code); textKind >= 0 && N >= 6) { // 31
-        if (textKind == 2 && w_DimFl) {
+        ConsumeEntity(d);
+    }
+    // The text fields after its kind; the colour is that of the text type in force.
+    static void FillText(TJGdata& d, TJwwEntText& t, F f) {
+        FillTextType(t, d.w_Mjs, d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC, d.w_Mbs, d.w_Font,
+                     d.Mojisyu);
+        t.x1 = R(f[1]), t.y1 = R(f[2]), t.x2 = R(f[3]), t.y2 = R(f[4]);
+        t.st = f[5];
+    }
+    static void Text(TJGdata& d, F f) {
+        const int32_t textKind = TextKindOf(f[0]);
+        if (textKind == kDimTextKind && d.w_DimFl) {
             // The value of the open dimension: its line is the one read last.
-            TJwwEntDim& e = addEntity(7, EntDim, EntDimN);
-            e.lin = EntSunLine;
+            TJwwEntDim& e = d.AddEntity(EntKind::Dim, d.EntDim, d.EntDimN);
+            e.lin = d.EntSunLine;
             e.lin.CrvNo = 0;
-            SetEntAttr(e.txt.att);
-            e.txt.no = 2;
-            fillText(e.txt);
+            d.SetEntAttr(e.txt.att);
+            e.txt.no = kDimTextKind;
+            FillText(d, e.txt, f);
         } else {
-            TJwwEntText& e = addEntity(4, EntText, EntTextN);
+            TJwwEntText& e = d.AddEntity(EntKind::Text, d.EntText, d.EntTextN);
             e.no = textKind;
-            fillText(e);
+            FillText(d, e, f);
         }
-        consumeEntity();
-    } else if (code == u"pt"sv && N == 3) { // 32
-        TJwwEntPnt& e = addEntity(5, EntPnt, EntPntN);
+        ConsumeEntity(d);
+    }
+    static void Pnt(TJGdata& d, F f) {
+        TJwwEntPnt& e = d.AddEntity(EntKind::Pnt, d.EntPnt, d.EntPntN);
         e.px = R(f[1]), e.py = R(f[2]);
-        e.att.Col = w_PtCol;
-        consumeEntity();
-    } else if (code == u"pt"sv && N >= 6) { // 33
-        TJwwEntMark& e = addEntity(6, EntMark, EntMarkN);
+        e.att.Col = d.w_PtCol;
+        ConsumeEntity(d);
+    }
+    static void Mark(TJGdata& d, F f) {
+        TJwwEntMark& e = d.AddEntity(EntKind::Mark, d.EntMark, d.EntMarkN);
         e.px = R(f[1]), e.py = R(f[2]);
-        e.att.Col = w_PtCol;
+        e.att.Col = d.w_PtCol;
         e.bai = R(f[3]), e.ang = R(f[4]);
         e.cod = I(f[5]);
-        consumeEntity();
-    } else if (code == u"BL"sv && N >= 4) { // 34
-        TJwwEntBlk& e = addEntity(8, EntBlk, EntBlkN);
+        ConsumeEntity(d);
+    }
+    static void Blk(TJGdata& d, F f) {
+        TJwwEntBlk& e = d.AddEntity(EntKind::Blk, d.EntBlk, d.EntBlkN);
         e.px = R(f[1]), e.py = R(f[2]);
         e.nam = f[3];
-        consumeEntity();
-    } else if (code == u"sl"sv && N == 5) { // 35
-        addSolid2(corner(1), corner(2));
-    } else if (code == u"sl"sv && N == 7) { // 36
-        const Corner p1 = corner(1), p2 = corner(2), p3 = corner(3);
-        if (same(p1, p2)) {
-            addSolid2(p1, p3);
-        } else if (same(p2, p3)) {
-            addSolid2(p1, p2);
+        ConsumeEntity(d);
+    }
+
+    // ---- Solids: a corner the host repeats stands for a solid of fewer corners ----
+    static Corner CornerAt(F f, int32_t k) { return {R(f[2 * k - 1]), R(f[2 * k])}; }
+    static void AddSolid2(TJGdata& d, Corner p1, Corner p2) {
+        TJwwEntSld2& s = d.AddEntity(EntKind::Sld2, d.EntSld2, d.EntSld2N);
+        s.Color = d.w_SlCol;
+        s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y;
+        ConsumeEntity(d);
+    }
+    static void AddSolid3(TJGdata& d, Corner p1, Corner p2, Corner p3) {
+        TJwwEntSld3& s = d.AddEntity(EntKind::Sld3, d.EntSld3, d.EntSld3N);
+        s.Color = d.w_SlCol;
+        s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y, s.x3 = p3.x, s.y3 = p3.y;
+        ConsumeEntity(d);
+    }
+    static void SolidOf2(TJGdata& d, F f) { AddSolid2(d, CornerAt(f, 1), CornerAt(f, 2)); }
+    static void SolidOf3(TJGdata& d, F f) {
+        const Corner p1 = CornerAt(f, 1), p2 = CornerAt(f, 2), p3 = CornerAt(f, 3);
+        if (SameCorner(p1, p2)) {
+            AddSolid2(d, p1, p3);
+        } else if (SameCorner(p2, p3)) {
+            AddSolid2(d, p1, p2);
         } else {
-            addSolid3(p1, p2, p3);
+            AddSolid3(d, p1, p2, p3);
         }
-    } else if (code == u"sl"sv && N >= 9) { // 37
-        const Corner p1 = corner(1), p2 = corner(2), p3 = corner(3), p4 = corner(4);
+    }
+    static void SolidOf4(TJGdata& d, F f) {
+        const Corner p1 = CornerAt(f, 1), p2 = CornerAt(f, 2), p3 = CornerAt(f, 3),
+                     p4 = CornerAt(f, 4);
+        const auto same = SameCorner;
         if (same(p1, p2) && same(p1, p3)) {
-            addSolid2(p1, p4);
+            AddSolid2(d, p1, p4);
         } else if (same(p2, p3) && same(p2, p4)) {
-            addSolid2(p1, p2);
+            AddSolid2(d, p1, p2);
         } else if (same(p1, p2) && same(p3, p4)) {
-            addSolid2(p1, p3);
+            AddSolid2(d, p1, p3);
         } else if (same(p4, p1) || same(p4, p2) || same(p4, p3)) {
-            addSolid3(p1, p2, p3);
+            AddSolid3(d, p1, p2, p3);
         } else if (same(p3, p1) || same(p3, p2)) {
-            addSolid3(p1, p2, p4);
+            AddSolid3(d, p1, p2, p4);
         } else if (same(p2, p1)) {
-            addSolid3(p1, p3, p4);
+            AddSolid3(d, p1, p3, p4);
         } else {
-            TJwwEntSld4& s = addEntity(11, EntSld4, EntSld4N);
-            s.Color = w_SlCol;
+            TJwwEntSld4& s = d.AddEntity(EntKind::Sld4, d.EntSld4, d.EntSld4N);
+            s.Color = d.w_SlCol;
             s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y;
             s.x3 = p3.x, s.y3 = p3.y, s.x4 = p4.x, s.y4 = p4.y;
-            consumeEntity();
+            ConsumeEntity(d);
         }
-    } else if ((code == u"sc"sv || code == u"se"sv) && N >= 9) { // 38, 39
-        TJwwEntSldC& s = code[1] == u'c' ? addCircularSolid(12, EntSldC, EntSldCN)
-                                         : addCircularSolid(13, EntSldE, EntSldEN);
-        s.fl = I(f[8]);
-        consumeEntity();
-    } else if ((code == u"so"sv || code == u"sg"sv) && N >= 9) { // 40, 41
-        TJwwEntSldD& s = code[1] == u'o' ? addCircularSolid(14, EntSldO, EntSldON)
-                                         : addCircularSolid(15, EntSldG, EntSldGN);
-        s.ri = R(f[8]);
-        consumeEntity();
-    } else if (N == 4) { // 42
-        addLineOfNumbers();
     }
-    // 43: any other line is ignored.
+    // "sc" and "se" end with a fill code, "so" and "sg" with an inner radius.
+    template <EntKind Kind, auto Array, auto Count, auto Last>
+    static void CircularSolid(TJGdata& d, F f) {
+        const CircleShape shape{R(f[1]), R(f[2]), R(f[3]), R(f[4]), R(f[5]), R(f[6]), R(f[7])};
+        auto& s = d.AddCircularSolid(Kind, d.*Array, d.*Count, shape);
+        if constexpr (std::is_same_v<std::remove_reference_t<decltype(s.*Last)>, int32_t>) {
+            s.*Last = I(f[8]);
+        } else {
+            s.*Last = R(f[8]);
+        }
+        ConsumeEntity(d);
+    }
+};
+
+// ---- The kinds of line, in the order they are tried ------------------------------------------
+
+namespace {
+
+constexpr int32_t kAnyCount = kMaxFields;
+
+using M = CodeMatch;
+using Rd = JwwLineReaders;
+
+constexpr LineKind kLineKinds[] = {
+    // Header values the host hands over.
+    {"ZumenFile", M::Contains, u"file=", 1, kAnyCount, &Rd::ZumenFile},
+    {"Jikukaku", M::Equals, u"hk", 2, kAnyCount, &Rd::Jikukaku},
+    {"LGrpScale", M::Equals, u"hs", 17, kAnyCount, &Rd::LGrpScale},
+    {"ZumenSize", M::Equals, u"hzs", 3, kAnyCount, &Rd::ZumenSize},
+    {"MojisyuWidths", M::Equals, u"hcw", 11, kAnyCount, &Rd::MojisyuSizes<&TJwwMojisyu::mw>},
+    {"MojisyuHeights", M::Equals, u"hch", 11, kAnyCount, &Rd::MojisyuSizes<&TJwwMojisyu::mh>},
+    {"MojisyuSpacings", M::Equals, u"hcd", 11, kAnyCount, &Rd::MojisyuSizes<&TJwwMojisyu::md>},
+    {"MojisyuColours", M::Equals, u"hcc", 11, kAnyCount, &Rd::MojisyuColours},
+    {"Zusun", M::Equals, u"bz", 1, kAnyCount, &Rd::Zusun},
+    {"Area", M::Equals, u"hn", 5, kAnyCount, &Rd::Area},
+    {"RGB", M::Equals, u"hrgb", 9, kAnyCount, &Rd::Rgb},
+    // Attributes; names before the codes they begin with.
+    {"LGrpName", M::BeginsWith, u"lgn", 1, kAnyCount, &Rd::LGrpName},
+    {"LayName", M::BeginsWith, u"lyn", 1, kAnyCount, &Rd::LayName},
+    {"LGrp", M::BeginsWith, u"lg", 1, kAnyCount, &Rd::LGrp},
+    {"Lay", M::BeginsWith, u"ly", 1, kAnyCount, &Rd::Lay},
+    {"Col", M::BeginsWith, u"lc", 1, kAnyCount, &Rd::Col},
+    {"Ltp", M::BeginsWith, u"lt", 1, kAnyCount, &Rd::Ltp},
+    {"Wid", M::BeginsWith, u"lw", 1, kAnyCount, &Rd::Wid},
+    {"Font", M::BeginsWith, u"cn$", 1, kAnyCount, &Rd::Font},
+    {"Mjs", M::BeginsWith, u"cn", 1, kAnyCount, &Rd::Mjs},
+    {"Mbs", M::BeginsWith, u"cc", 1, kAnyCount, &Rd::Mbs},
+    {"Attr", M::AttributeBit, u"", 1, kAnyCount, &Rd::Attr},
+    {"PtCol", M::BeginsWith, u"pn", 1, kAnyCount, &Rd::PtCol},
+    {"PLine", M::Equals, u"pl", 1, kAnyCount, &Rd::PLine},
+    {"DimStart", M::Equals, u"msg", 1, kAnyCount, &Rd::DimStart},
+    {"BlockEnd", M::Equals, u"#", 1, kAnyCount, &Rd::BlockEnd},
+    // Picked points, and the one the next entity is tied to.
+    {"IPoint", M::BeginsWith, u"hp", 3, kAnyCount, &Rd::IPoint},
+    {"IPNo", M::BeginsWith, u"hhp", 1, kAnyCount, &Rd::IPNo},
+    // Entities.
+    {"Circle", M::Equals, u"ci", 4, 4, &Rd::Circle},
+    {"Arc", M::Equals, u"ci", 8, kAnyCount, &Rd::Arc},
+    {"Text", M::TextCode, u"", 6, kAnyCount, &Rd::Text},
+    {"Pnt", M::Equals, u"pt", 3, 3, &Rd::Pnt},
+    {"Mark", M::Equals, u"pt", 6, kAnyCount, &Rd::Mark},
+    {"Blk", M::Equals, u"BL", 4, kAnyCount, &Rd::Blk},
+    {"SolidOf2", M::Equals, u"sl", 5, 5, &Rd::SolidOf2},
+    {"SolidOf3", M::Equals, u"sl", 7, 7, &Rd::SolidOf3},
+    {"SolidOf4", M::Equals, u"sl", 9, kAnyCount, &Rd::SolidOf4},
+    {"SldC", M::Equals, u"sc", 9, kAnyCount,
+     &Rd::CircularSolid<EntKind::SldC, &TJGdata::EntSldC, &TJGdata::EntSldCN, &TJwwEntSldC::fl>},
+    {"SldE", M::Equals, u"se", 9, kAnyCount,
+     &Rd::CircularSolid<EntKind::SldE, &TJGdata::EntSldE, &TJGdata::EntSldEN, &TJwwEntSldC::fl>},
+    {"SldO", M::Equals, u"so", 9, kAnyCount,
+     &Rd::CircularSolid<EntKind::SldO, &TJGdata::EntSldO, &TJGdata::EntSldON, &TJwwEntSldD::ri>},
+    {"SldG", M::Equals, u"sg", 9, kAnyCount,
+     &Rd::CircularSolid<EntKind::SldG, &TJGdata::EntSldG, &TJGdata::EntSldGN, &TJwwEntSldD::ri>},
+    // A line entity has no code: four numbers, or any other four fields.
+    {"Line", M::Any, u"", 4, 4, &Rd::Line},
+};
+
+constexpr size_t kKindCount = std::size(kLineKinds);
+static_assert(kKindCount < 64, "a kind's place must fit a KindList entry");
+
+// Which first characters a kind's code can begin with: one, or any.
+constexpr char16_t kAnyFirst = 0;
+constexpr char16_t FirstCharacterOf(const LineKind& kind) noexcept {
+    switch (kind.match) {
+    case M::Equals:
+    case M::BeginsWith:
+        return kind.code[0];
+    case M::TextCode:
+        return u'c';
+    case M::AttributeBit:
+        return u'z';
+    case M::Contains:
+    case M::Any:
+        return kAnyFirst;
+    }
+    return kAnyFirst;
+}
+
+// The kinds that can fit a code beginning with a given character, in table order: a line is
+// tried only against those, so a line of numbers meets two kinds instead of all of them.
+struct KindList {
+    uint8_t count = 0;
+    uint8_t kinds[kKindCount]{};
+};
+constexpr size_t kLeadSlots = 129; // ASCII, and one slot for every other first character
+
+constexpr std::array<KindList, kLeadSlots> MakeKindsByLead() noexcept {
+    std::array<KindList, kLeadSlots> byLead{};
+    for (size_t lead = 0; lead < kLeadSlots; ++lead) {
+        for (size_t k = 0; k < kKindCount; ++k) {
+            const char16_t first = FirstCharacterOf(kLineKinds[k]);
+            if (first == kAnyFirst || first == lead) {
+                byLead[lead].kinds[byLead[lead].count++] = static_cast<uint8_t>(k);
+            }
+        }
+    }
+    return byLead;
+}
+constexpr std::array<KindList, kLeadSlots> kKindsByLead = MakeKindsByLead();
+
+size_t LeadSlot(std::u16string_view code) noexcept {
+    return code.empty() || code[0] >= kLeadSlots - 1 ? kLeadSlots - 1 : code[0];
+}
+
+} // namespace
+
+namespace jwwgaibu {
+
+std::span<const LineKind> LineKinds() noexcept {
+    return kLineKinds;
+}
+
+bool Fits(const LineKind& kind, std::u16string_view code, int32_t fieldCount) noexcept {
+    if (fieldCount < kind.minFields || fieldCount > kind.maxFields) return false;
+    switch (kind.match) {
+    case M::Contains:
+        return code.find(kind.code) != std::u16string_view::npos;
+    case M::Equals:
+        return code == kind.code;
+    case M::BeginsWith:
+        return code.starts_with(kind.code);
+    case M::TextCode:
+        return TextKindOf(code) >= 0;
+    case M::AttributeBit:
+        return code.size() == 2 && code[0] == u'z' && code[1] >= u'1' && code[1] <= u'5';
+    case M::Any:
+        return true;
+    }
+    return false;
+}
+
+const LineKind* KindOf(const LineFields& f) noexcept {
+    const std::u16string_view code = f[0];
+    const int32_t count = f.Count();
+    if (count == 1 && code.empty()) return nullptr; // a blank line
+    const KindList& candidates = kKindsByLead[LeadSlot(code)];
+    for (uint8_t k = 0; k < candidates.count; ++k) {
+        const LineKind& kind = kLineKinds[candidates.kinds[k]];
+        if (Fits(kind, code, count)) return &kind;
+    }
+    return nullptr;
+}
+
+const LineKind* FindLineKind(std::string_view name) noexcept {
+    for (const LineKind& kind : kLineKinds) {
+        if (name == kind.name) return &kind;
+    }
+    return nullptr;
+}
+
+} // namespace jwwgaibu
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    MojiCode = false;
+    if (!FileExistsSafe(fn)) return false;
+    return JwwLineReaders::ReadDecoded(
+        *this, [&fn](platform::TextEncoding& encoding, std::u16string& text) {
+            std::string bytes; // released before parsing: the entities need that memory
+            if (!platform::ReadFileBytes(fn, bytes)) return false;
+            text = platform::DecodeText(bytes, encoding);
+            return true;
+        });
+}
+
+bool TJGdata::OpenTempBytes(std::string_view bytes) {
+    MojiCode = false;
+    return JwwLineReaders::ReadDecoded(
+        *this, [bytes](platform::TextEncoding& encoding, std::u16string& text) {
+            text = platform::DecodeText(bytes, encoding);
+            return true;
+        });
+}
+
+void TJGdata::ParseTempText(std::u16string_view text) {
+    const EntityEstimate estimate = EstimateEntities(text);
+    ReserveCounted(EntLine, estimate.lines);
+    ReserveCounted(EntText, estimate.texts);
+    ReserveCounted(EntDim, estimate.dims);
+    ReserveCounted(EntNo, estimate.all);
+
+    for (size_t pos = 0; pos < text.size();) {
+        const platform::TextLine found = platform::LineAt(text, pos);
+        ParseTempFile(found.line);
+        pos = found.next;
+    }
+}
+
+void TJGdata::ParseTempFile(std::u16string_view line) {
+    LineFields f;
+    f.Split(line);
+    if (const LineKind* kind = KindOf(f)) kind->read(*this, f);
 }

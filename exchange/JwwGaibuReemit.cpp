@@ -1,11 +1,14 @@
 // Unit JwwGaibu, re-emission: the entities read from the host's file sent back as commands, each
 // with its own attributes or with those the caller imposes, singly or all in file order.
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwGaibuShared.h"
 
 #include "util/MyFunc.h"
 
 #include <algorithm>
 #include <utility>
+
+using namespace jwwgaibu;
 
 namespace {
 
@@ -19,13 +22,26 @@ int32_t ValueOrOwn(int32_t imposed, int32_t own) noexcept {
     return imposed == -1 ? own : imposed;
 }
 
-constexpr int32_t kKindLine = 1;
-constexpr int32_t kKindText = 4;
-
 // The Escape key is sampled only every this many entities, to keep its cost small.
 constexpr int32_t kEscapeInterval = 100;
 
 } // namespace
+
+template <class Style, class Entity>
+void TJGdata::SendEnt(const TJwwEntAttr& att, int32_t a1, int32_t a2, Style sendStyle,
+                      Entity sendEntity) {
+    S_LGrp(GroupOrOwn(a1, att.LGrp));
+    S_Lay(GroupOrOwn(a2, att.Lay));
+    sendStyle();
+    S_Attr(att.Attr);
+    sendEntity();
+}
+
+void TJGdata::SendLineStyle(const TJwwEntAttr& att, int32_t c, int32_t t, int32_t w) {
+    S_Col(ValueOrOwn(c, att.Col), 0);
+    S_Ltp(ValueOrOwn(t, att.Ltp), 0);
+    S_Wid(ValueOrOwn(w, att.Wid));
+}
 
 void TJGdata::SendTextAttributes(const TJwwEntText& t, int32_t c, int32_t b) {
     if (c == -1) {
@@ -54,33 +70,28 @@ void TJGdata::SendSolidColour(const TJwwEntAttr& att, int32_t solidColour, int32
 
 void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
     const TJwwEntLine& e = EntLine[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    S_Col(ValueOrOwn(a3, e.att.Col), 0);
-    S_Ltp(ValueOrOwn(a4, e.att.Ltp), 0);
-    S_Wid(ValueOrOwn(a5, e.att.Wid));
-    S_Attr(e.att.Attr);
-    S_Line(e.x1, e.y1, e.x2, e.y2);
+    SendEnt(
+        e.att, a1, a2, [&] { SendLineStyle(e.att, a3, a4, a5); },
+        [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
 }
 
 void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a4, int32_t a5) {
     const TJwwEntLine& e = EntLine[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    S_Col(ValueOrOwn(a3, e.att.Col), 0);
-    S_Ltp(ValueOrOwn(a4, e.att.Ltp), 0);
-    S_Wid(ValueOrOwn(a5, e.att.Wid));
-    if (e.CrvNo > 0 && e.CrvNo != cn) {
-        S_PLineStart();
-        cn = e.CrvNo;
-    }
-    S_Attr(e.att.Attr);
-    S_Line(e.x1, e.y1, e.x2, e.y2);
+    const auto styleAndBlock = [&] {
+        SendLineStyle(e.att, a3, a4, a5);
+        if (e.CrvNo > 0 && e.CrvNo != cn) {
+            S_PLineStart();
+            cn = e.CrvNo;
+        }
+    };
+    SendEnt(e.att, a1, a2, styleAndBlock, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
     // The block stays open while the entry after position j is a segment of the same polyline.
     if (j >= -1 && j + 1 <= EntN - 1 && cn > 0) {
         const TJwwEntNo& next = EntNo[static_cast<size_t>(j) + 1];
-        if (next.yn == kKindLine && EntLine[static_cast<size_t>(next.no)].CrvNo == cn) return;
+        if (static_cast<EntKind>(next.yn) == EntKind::Line &&
+            EntLine[static_cast<size_t>(next.no)].CrvNo == cn)
+            return;
     }
     if (cn > 0) S_PLineEnd();
     cn = 0;
@@ -88,132 +99,113 @@ void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a
 
 void TJGdata::S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
     const TJwwEntCircle& e = EntCirc[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    S_Col(ValueOrOwn(a3, e.att.Col), 0);
-    S_Ltp(ValueOrOwn(a4, e.att.Ltp), 0);
-    S_Wid(ValueOrOwn(a5, e.att.Wid));
-    S_Attr(e.att.Attr);
-    S_Circle(e.cx, e.cy, e.cr);
+    SendEnt(
+        e.att, a1, a2, [&] { SendLineStyle(e.att, a3, a4, a5); },
+        [&] { S_Circle(e.cx, e.cy, e.cr); });
 }
 
 void TJGdata::S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
     const TJwwEntArc& e = EntArc[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    S_Col(ValueOrOwn(a3, e.att.Col), 0);
-    S_Ltp(ValueOrOwn(a4, e.att.Ltp), 0);
-    S_Wid(ValueOrOwn(a5, e.att.Wid));
-    S_Attr(e.att.Attr);
-    S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+    SendEnt(
+        e.att, a1, a2, [&] { SendLineStyle(e.att, a3, a4, a5); },
+        [&] { S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
 void TJGdata::S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
     const TJwwEntPnt& e = EntPnt[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    S_PCol(ValueOrOwn(a3, e.att.Col), 0);
-    S_Wid(ValueOrOwn(a5, e.att.Wid));
-    S_Attr(e.att.Attr);
-    S_Ten(e.px, e.py);
+    SendEnt(
+        e.att, a1, a2,
+        [&] {
+            S_PCol(ValueOrOwn(a3, e.att.Col), 0);
+            S_Wid(ValueOrOwn(a5, e.att.Wid));
+        },
+        [&] { S_Ten(e.px, e.py); });
 }
 
 void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5) {
     const TJwwEntMark& e = EntMark[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    S_PCol(ValueOrOwn(a3, e.att.Col), 0);
-    S_Wid(ValueOrOwn(a5, e.att.Wid));
-    S_Attr(e.att.Attr);
-    S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+    SendEnt(
+        e.att, a1, a2,
+        [&] {
+            S_PCol(ValueOrOwn(a3, e.att.Col), 0);
+            S_Wid(ValueOrOwn(a5, e.att.Wid));
+        },
+        [&] { S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
 }
 
 void TJGdata::S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
     const TJwwEntText& e = EntText[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    SendTextAttributes(e, a3, a4);
-    S_Attr(e.att.Attr);
-    S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+    SendEnt(
+        e.att, a1, a2, [&] { SendTextAttributes(e, a3, a4); },
+        [&] { S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
 }
 
 void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                        int32_t a6, int32_t a7) {
     const TJwwEntDim& e = EntDim[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    // The line of a dimension is drawn with the colour, type and width it was read with.
-    S_Col(ValueOrOwn(a3, e.lin.att.Col), 0);
-    S_Ltp(ValueOrOwn(a4, e.lin.att.Ltp), 0);
-    S_Wid(ValueOrOwn(a5, e.lin.att.Wid));
-    SendTextAttributes(e.txt, a6, a7);
-    S_Attr(e.att.Attr);
-    S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
+    const auto style = [&] {
+        // The line of a dimension is drawn with the colour, type and width it was read with.
+        SendLineStyle(e.lin.att, a3, a4, a5);
+        SendTextAttributes(e.txt, a6, a7);
+    };
+    SendEnt(e.att, a1, a2, style, [&] {
+        S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+              e.txt.st);
+    });
 }
 
 void TJGdata::S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
     const TJwwEntSld2& e = EntSld2[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    SendSolidColour(e.att, e.Color, a3, a4);
-    S_Wid(ValueOrOwn(a5, e.att.Wid));
-    S_Attr(e.att.Attr);
-    S_Solid2(e.x1, e.y1, e.x2, e.y2);
+    const auto style = [&] {
+        SendSolidColour(e.att, e.Color, a3, a4);
+        S_Wid(ValueOrOwn(a5, e.att.Wid));
+    };
+    SendEnt(e.att, a1, a2, style, [&] { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
 void TJGdata::S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
     const TJwwEntSld3& e = EntSld3[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    SendSolidColour(e.att, e.Color, a3, a4);
-    S_Attr(e.att.Attr);
-    S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+    SendEnt(
+        e.att, a1, a2, [&] { SendSolidColour(e.att, e.Color, a3, a4); },
+        [&] { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
 void TJGdata::S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
     const TJwwEntSld4& e = EntSld4[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    SendSolidColour(e.att, e.Color, a3, a4);
-    S_Attr(e.att.Attr);
-    S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+    SendEnt(
+        e.att, a1, a2, [&] { SendSolidColour(e.att, e.Color, a3, a4); },
+        [&] { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
 void TJGdata::S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
     const TJwwEntSldC& e = EntSldC[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    SendSolidColour(e.att, e.Color, a3, a4);
-    S_Attr(e.att.Attr);
-    S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    SendEnt(
+        e.att, a1, a2, [&] { SendSolidColour(e.att, e.Color, a3, a4); },
+        [&] { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 void TJGdata::S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
     const TJwwEntSldC& e = EntSldE[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    SendSolidColour(e.att, e.Color, a3, a4);
-    S_Wid(ValueOrOwn(a5, e.att.Wid));
-    S_Attr(e.att.Attr);
-    S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    const auto style = [&] {
+        SendSolidColour(e.att, e.Color, a3, a4);
+        S_Wid(ValueOrOwn(a5, e.att.Wid));
+    };
+    SendEnt(e.att, a1, a2, style,
+            [&] { S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 void TJGdata::S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
     const TJwwEntSldD& e = EntSldO[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    SendSolidColour(e.att, e.Color, a3, a4);
-    S_Attr(e.att.Attr);
-    S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    SendEnt(
+        e.att, a1, a2, [&] { SendSolidColour(e.att, e.Color, a3, a4); },
+        [&] { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 void TJGdata::S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
     const TJwwEntSldD& e = EntSldG[static_cast<size_t>(i)];
-    S_LGrp(GroupOrOwn(a1, e.att.LGrp));
-    S_Lay(GroupOrOwn(a2, e.att.Lay));
-    SendSolidColour(e.att, e.Color, a3, a4);
-    S_Attr(e.att.Attr);
-    S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    SendEnt(
+        e.att, a1, a2, [&] { SendSolidColour(e.att, e.Color, a3, a4); },
+        [&] { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 namespace {
@@ -223,47 +215,48 @@ namespace {
 void SendOtherKind(TJGdata& d, const TJwwEntNo& entry, int32_t a1, int32_t a2, int32_t a3,
                    int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
     const int32_t no = entry.no;
-    switch (entry.yn) {
-    case 2:
+    switch (static_cast<EntKind>(entry.yn)) {
+    case EntKind::Line:
+    case EntKind::Blk:
+        break;
+    case EntKind::Circ:
         d.S_EntCircle(no, a1, a2, a3, a4, a5);
         break;
-    case 3:
+    case EntKind::Arc:
         d.S_EntArc(no, a1, a2, a3, a4, a5);
         break;
-    case kKindText:
+    case EntKind::Text:
         d.S_EntText(no, a1, a2, a6, a7);
         break;
-    case 5:
+    case EntKind::Pnt:
         d.S_EntTen(no, a1, a2, a3, a5);
         break;
-    case 6:
+    case EntKind::Mark:
         d.S_EntMark(no, a1, a2, a3, a5);
         break;
-    case 7:
+    case EntKind::Dim:
         d.S_EntDim(no, a1, a2, a3, a4, a5, a6, a7);
         break;
-    case 9:
+    case EntKind::Sld2:
         d.S_EntSolid2(no, a1, a2, a3, a8, a5);
         break;
-    case 10:
+    case EntKind::Sld3:
         d.S_EntSolid3(no, a1, a2, a3, a8);
         break;
-    case 11:
+    case EntKind::Sld4:
         d.S_EntSolid4(no, a1, a2, a3, a8);
         break;
-    case 12:
+    case EntKind::SldC:
         d.S_EntSolidC(no, a1, a2, a3, a8);
         break;
-    case 13:
+    case EntKind::SldE:
         d.S_EntSolidD(no, a1, a2, a3, a8, a5);
         break;
-    case 14:
+    case EntKind::SldO:
         d.S_EntSolidO(no, a1, a2, a3, a8);
         break;
-    case 15:
+    case EntKind::SldG:
         d.S_EntSolidG(no, a1, a2, a3, a8);
-        break;
-    default:
         break;
     }
 }
@@ -283,7 +276,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
             break;
         }
         const TJwwEntNo& entry = EntNo[static_cast<size_t>(k)];
-        if (entry.yn == kKindLine) {
+        if (static_cast<EntKind>(entry.yn) == EntKind::Line) {
             S_EntLine(entry.no, a1, a2, a3, a4, a5);
         } else {
             SendOtherKind(*this, entry, a1, a2, a3, a4, a5, a6, a7, a8);
@@ -308,7 +301,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
             break;
         }
         const TJwwEntNo& entry = EntNo[static_cast<size_t>(k)];
-        if (entry.yn == kKindLine) {
+        if (static_cast<EntKind>(entry.yn) == EntKind::Line) {
             const int32_t crvNo = EntLine[static_cast<size_t>(entry.no)].CrvNo;
             if (crvNo > 0) {
                 highestCrvNo = std::max(highestCrvNo, crvNo);

@@ -1,21 +1,20 @@
 // Unit JwwGaibu, the command writer's first half: the output buffer, the attribute commands that
 // leave out lines repeating the attribute in force at the host, and writing the answer file.
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwGaibuShared.h"
 
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
-#include <algorithm>
 #include <new>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // "<ＭＳ ゴシック>": the host's default font, in force until a font line says otherwise.
 const std::u16string kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
-
-constexpr int32_t kMaxLineWidth = 30000;
-constexpr int32_t kMaxPackedRgb = 0xFFFFFF;
 
 // Layer groups and layers go out as upper-case hexadecimal, negatives as 32-bit two's complement.
 void AppendHex(std::u16string& line, int32_t value) {
@@ -29,11 +28,9 @@ void AppendHex(std::u16string& line, int32_t value) {
     while (count > 0) line += digits[--count];
 }
 
-int32_t ClampRgbComponent(int32_t component) noexcept {
-    return component < 0 || component > 255 ? 0 : component;
-}
-
 } // namespace
+
+using namespace jwwgaibu;
 
 void TJGdata::S_Init() {
     w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
@@ -67,6 +64,7 @@ void TJGdata::S_Comment(const std::u16string& s) {
 }
 
 void TJGdata::S_Area() {
+    NoteReals({AreaX1, AreaY1, AreaX2, AreaY2});
     std::u16string line = u"hn ";
     line += RealToText(AreaX1);
     line += u' ';
@@ -118,8 +116,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 void TJGdata::S_Wid(int32_t wid) {
     // A host that sent no width does not take one back.
     if (!WidF) return;
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > kMaxLineWidth) wid = 0;
+    wid = LineWidthOrDefault(wid, CurWid);
     if (!w_FlgWid && wid == w_Wid) return;
     SendLine(u"lw" + IntToText(wid));
     w_Wid = wid;
@@ -127,16 +124,9 @@ void TJGdata::S_Wid(int32_t wid) {
 }
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+    NoteReals({mw, mh, md});
     if (mode == 1) col = GetColorItems(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    FallBackToCurrentTextType(*this, mjs, mw, mh, md, col);
     // The free sizes are compared exactly: any change, however small, is a different size.
     const bool freeSizeChanged =
         mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
@@ -163,7 +153,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-    if (mbs < 0 || mbs > 8) mbs = 0;
+    mbs = CcValueOrZero(mbs);
     if (!w_FlgMbs && mbs == w_Mbs) return;
     SendLine(u"cc" + IntToText(mbs));
     w_Mbs = mbs;
@@ -171,7 +161,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
-    const std::u16string& font = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+    const std::u16string& font = FontOrCurrent(fnt, CurFont);
     if (!w_FlgFont && font == w_Font) return;
     // The quote makes the host read the rest of the line as the name, blanks included.
     SendLine(u"cn\"$" + font);
@@ -188,7 +178,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::S_SCol(int32_t col) {
-    if (col < 0 || col > kMaxPackedRgb) col = 0;
+    col = PackedRgbOrZero(col);
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
     SendLine(u"lc10 " + IntToText(col));
     w_SlCol = col;
@@ -202,7 +192,7 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
     // The "lc10" line sets the host's line colour to 10 as well, so this must record it like
     // S_SCol does: otherwise a later S_Col of the colour sent before would be left out and the
     // host would draw in colour 10, and after an S_Col the solid colour would not go out again.
-    S_SCol(ClampRgbComponent(r) + ClampRgbComponent(g) * 256 + ClampRgbComponent(b) * 65536);
+    S_SCol(PackedRgb(r, g, b));
 }
 
 void TJGdata::S_Attr(int32_t att) {
@@ -223,53 +213,10 @@ void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t
 }
 
 std::string TJGdata::BuildTempBytes() const {
+    // An empty answer still tells the host that the command ended.
     if (t_MemN <= 0) return platform::EncodeTextLines({u"hq"}, MojiCode);
-    // The same bytes as platform::EncodeTextLines of the lines sent, built straight from the
-    // buffer. Most lines are numbers and codes only: characters below U+0080 are the same
-    // bytes in UTF-8 and in every ANSI code page, so those lines are copied as they are and
-    // only runs of lines with other characters go through the converter, with their CR LF.
-    const auto lineCount = static_cast<size_t>(t_MemN);
-    size_t length = 3;
-    for (size_t k = 0; k < lineCount; ++k) length += t_Mem[k].size() + 2;
-    std::string bytes;
-    bytes.reserve(length);
-    if (MojiCode) bytes += "\xEF\xBB\xBF";
-    std::u16string pending;
-    const auto convertPending = [&] {
-        if (pending.empty()) return;
-        bytes += MojiCode ? platform::Utf16ToUtf8(pending) : platform::Utf16ToAnsi(pending);
-        pending.clear();
-    };
-    const auto isPlain = [](const std::u16string& line) {
-        return std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x80; });
-    };
-    // Copies a plain line with its CR LF; taken back, and false, when the line is not plain.
-    const auto appendPlain = [&bytes](const std::u16string& line) {
-        const size_t at = bytes.size();
-        bytes.resize(at + line.size() + 2);
-        char* out = bytes.data() + at;
-        char16_t seen = 0;
-        for (char16_t c : line) {
-            seen |= c;
-            *out++ = static_cast<char>(c);
-        }
-        if (seen >= 0x80) {
-            bytes.resize(at);
-            return false;
-        }
-        out[0] = '\r';
-        out[1] = '\n';
-        return true;
-    };
-    for (size_t k = 0; k < lineCount; ++k) {
-        const std::u16string& line = t_Mem[k];
-        if (!pending.empty() && isPlain(line)) convertPending();
-        if (pending.empty() && appendPlain(line)) continue;
-        pending += line;
-        pending += u"\r\n";
-    }
-    convertPending();
-    return bytes;
+    // The buffer holds more entries than it counts (its length grows a thousand at a time).
+    return platform::EncodeTextLines(std::span(t_Mem).first(static_cast<size_t>(t_MemN)), MojiCode);
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {

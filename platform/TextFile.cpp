@@ -1,6 +1,7 @@
 // The portable half of the text files: UTF-8 and UTF-16 coding, the byte-order marks, line
 // splitting and joining; the code page and the file system live in the _posix/_win twins.
 #include "platform/TextFile.h"
+#include "platform/TextSearch.h"
 
 #include <cstdint>
 #include <new>
@@ -89,6 +90,31 @@ std::u16string Utf16ToText(std::string_view bytes, bool bigEndian) {
 
 bool writeFailureForTest = false;
 
+bool IsAscii(std::u16string_view line) noexcept {
+    char16_t seen = 0;
+    for (const char16_t c : line) seen |= c;
+    return seen < 0x80;
+}
+
+// Copies a line of ASCII only with its CR LF; false, and nothing appended, for any other line.
+bool AppendAsciiLine(std::string& bytes, std::u16string_view line) {
+    const size_t at = bytes.size();
+    bytes.resize(at + line.size() + 2);
+    char* out = bytes.data() + at;
+    char16_t seen = 0;
+    for (const char16_t c : line) {
+        seen |= c;
+        *out++ = static_cast<char>(c);
+    }
+    if (seen >= 0x80) {
+        bytes.resize(at);
+        return false;
+    }
+    out[0] = '\r';
+    out[1] = '\n';
+    return true;
+}
+
 } // namespace
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
@@ -163,35 +189,43 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding) {
     return AnsiToUtf16(bytes);
 }
 
-void SplitLines(std::u16string_view text, std::vector<std::u16string>& lines) {
-    lines.clear();
-    const char16_t* const begin = text.data();
-    const char16_t* const end = begin + text.size();
-    const char16_t* start = begin;
-    const char16_t* at = begin;
-    while (at != end) {
-        if (*at > u'\r' || (*at != u'\r' && *at != u'\n')) {
-            ++at;
-            continue;
-        }
-        lines.emplace_back(start, static_cast<size_t>(at - start));
-        at += (*at == u'\r' && at + 1 != end && at[1] == u'\n') ? 2 : 1;
-        start = at;
-    }
-    if (start != end) lines.emplace_back(start, static_cast<size_t>(end - start));
+TextLine LineAt(std::u16string_view text, size_t pos) noexcept {
+    const size_t end = FirstOf<u'\r', u'\n'>(text, pos);
+    size_t next = end + 1;
+    if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ++next;
+    return {text.substr(pos, end - pos), next};
 }
 
-std::string EncodeTextLines(const std::vector<std::u16string>& lines, bool utf8WithBom) {
-    std::u16string text;
-    size_t length = 0;
-    for (const auto& line : lines) length += line.size() + 2;
-    text.reserve(length);
-    for (const auto& line : lines) {
-        text += line;
-        text += u"\r\n";
+void SplitLines(std::u16string_view text, std::vector<std::u16string>& lines) {
+    lines.clear();
+    for (size_t pos = 0; pos < text.size();) {
+        const TextLine found = LineAt(text, pos);
+        lines.emplace_back(found.line);
+        pos = found.next;
     }
-    if (utf8WithBom) return "\xEF\xBB\xBF" + Utf16ToUtf8(text);
-    return Utf16ToAnsi(text);
+}
+
+std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8WithBom) {
+    size_t length = 3;
+    for (const std::u16string& line : lines) length += line.size() + 2;
+    std::string bytes;
+    bytes.reserve(length);
+    if (utf8WithBom) bytes += "\xEF\xBB\xBF";
+    // Lines that are not plain ASCII wait here, with their CR LF, for one conversion per run.
+    std::u16string pending;
+    const auto convertPending = [&] {
+        if (pending.empty()) return;
+        bytes += utf8WithBom ? Utf16ToUtf8(pending) : Utf16ToAnsi(pending);
+        pending.clear();
+    };
+    for (const std::u16string& line : lines) {
+        if (!pending.empty() && IsAscii(line)) convertPending();
+        if (pending.empty() && AppendAsciiLine(bytes, line)) continue;
+        pending += line;
+        pending += u"\r\n";
+    }
+    convertPending();
+    return bytes;
 }
 
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,

@@ -2,6 +2,8 @@
 // into whole files with CR LF, written so that a reader never finds a half-written file.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +26,23 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // without one, in the ANSI code page. An odd byte count after a UTF-16 mark decodes the last
 // byte as U+FFFD.
 std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding);
-// CR LF, LF and a lone CR end a line; a last line without an end counts; "" has no lines.
+// The line of `text` that begins at `pos` (< the text's length), without its end, and where the
+// next line begins: CR LF, LF and a lone CR end a line; a last line without an end counts.
+struct TextLine {
+    std::u16string_view line;
+    size_t next;
+};
+TextLine LineAt(std::u16string_view text, size_t pos) noexcept;
+// Every line of the text by LineAt; "" has no lines.
 void SplitLines(std::u16string_view text, std::vector<std::u16string>& lines);
-// Every line followed by CR LF, in UTF-8 with its mark or in the ANSI code page.
-std::string EncodeTextLines(const std::vector<std::u16string>& lines, bool utf8WithBom);
+// Every line followed by CR LF, in UTF-8 with its mark or in the ANSI code page. Lines of ASCII
+// only, nearly all of an answer, are the same bytes in every one of these encodings and are
+// copied as they are; only runs of other lines go through the converter.
+std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8WithBom);
+inline std::string EncodeTextLines(std::initializer_list<std::u16string> lines, bool utf8WithBom) {
+    return EncodeTextLines(std::span<const std::u16string>(lines.begin(), lines.size()),
+                           utf8WithBom);
+}
 
 // Whole files. Paths are UTF-16 on every target.
 bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept;

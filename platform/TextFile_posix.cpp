@@ -1,9 +1,10 @@
 // Text files on POSIX: code page 932 through glibc's iconv, UTF-8 paths, and the replacing write
-// (temporary file, fsync, rename).
+// (temporary file beside the file a link names, its mode kept, fsync, rename).
 #include "platform/TextFile.h"
 
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
@@ -72,6 +73,19 @@ bool WriteAll(int fd, std::string_view bytes) noexcept {
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
+}
+
+// Where a write to `path` lands. A symbolic link, or a chain of them, is followed to the file it
+// finally names, so that a settings file shared through a link stays shared and the link stays a
+// link. A dangling link is a missing file: the new file takes the link's place, as it always has.
+std::string WriteDestination(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path; // dangling, or a loop of links
+    std::string destination(resolved);
+    std::free(resolved);
+    return destination;
 }
 
 // Creates a new, empty file beside `target` under a name no other writer is using.
@@ -209,11 +223,17 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
 bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
                         FlushToDisk flush) noexcept {
     try {
-        std::string target;
-        if (!NativePath(path, target)) return false;
+        std::string native;
+        if (!NativePath(path, native)) return false;
+        const std::string target = WriteDestination(native);
+        struct stat existing {};
+        const bool replacesFile = stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
         std::string temporary;
         const int fd = CreateTemporaryBeside(target, temporary);
         if (fd < 0) return false;
+        // The new file takes the old one's permission bits (a settings file kept private stays
+        // private). Where the file system cannot keep them, the contents still matter more.
+        if (replacesFile) (void)fchmod(fd, existing.st_mode & 07777);
         // fsync before the rename: after a crash the target is the old file or the whole new
         // one, never an empty file that the rename made visible before its data reached disk.
         bool written = WriteAll(fd, bytes) && !WriteFailureForTest() &&

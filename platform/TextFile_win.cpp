@@ -1,5 +1,6 @@
 // Text files on Windows: the ANSI code page through MultiByteToWideChar/WideCharToMultiByte,
-// wide-character paths, and the replacing write (temporary file, flush, MoveFileExW).
+// wide-character paths, and the replacing write (temporary file beside the file a link names, its
+// attributes kept, flush, MoveFileExW).
 #include "platform/TextFile.h"
 
 #include <climits>
@@ -49,8 +50,41 @@ bool WriteAll(HANDLE file, std::string_view bytes) noexcept {
     return true;
 }
 
+// Where a write to `path` lands. A symbolic link, or a chain of them, is followed to the file it
+// finally names, so that a settings file shared through a link stays shared and the link stays a
+// link. A dangling link is a missing file: the new file takes the link's place, as it always has.
+std::u16string WriteDestination(const std::u16string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    const HANDLE file =
+        CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return path;
+    std::u16string destination;
+    const DWORD needed = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (needed > 0) {
+        destination.resize(needed);
+        const DWORD length = GetFinalPathNameByHandleW(
+            file, reinterpret_cast<wchar_t*>(destination.data()), needed, FILE_NAME_NORMALIZED);
+        destination.resize(length > 0 && length < needed ? length : 0);
+    }
+    CloseHandle(file);
+    return destination.empty() ? path : destination;
+}
+
+// The attributes of the file being replaced that the new file takes over. A read-only file is
+// never replaced (MoveFileExW refuses), so read-only is not among them.
+DWORD KeptAttributes(const std::u16string& destination) noexcept {
+    const DWORD attributes = GetFileAttributesW(Wide(destination));
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    return attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+}
+
 // Creates a new, empty file beside `path` under a name no other writer is using.
-HANDLE CreateTemporaryBeside(const std::u16string& path, std::u16string& temporary) {
+HANDLE CreateTemporaryBeside(const std::u16string& path, DWORD attributes,
+                             std::u16string& temporary) {
     static unsigned serial = 0;
     const size_t separator = path.find_last_of(u"\\/");
     const std::u16string folder =
@@ -59,8 +93,9 @@ HANDLE CreateTemporaryBeside(const std::u16string& path, std::u16string& tempora
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = "~kz38-" + process + "-" + std::to_string(++serial) + ".tmp";
         temporary = folder + std::u16string(name.begin(), name.end());
-        const HANDLE file = CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file =
+            CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
     return INVALID_HANDLE_VALUE;
@@ -147,15 +182,17 @@ bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
                         FlushToDisk flush) noexcept {
     try {
         if (!Usable(path)) return false;
+        const std::u16string destination = WriteDestination(path);
         std::u16string temporary;
-        const HANDLE file = CreateTemporaryBeside(path, temporary);
+        const HANDLE file =
+            CreateTemporaryBeside(destination, KeptAttributes(destination), temporary);
         if (file == INVALID_HANDLE_VALUE) return false;
         bool written = WriteAll(file, bytes) && !WriteFailureForTest() &&
                        (flush == FlushToDisk::No || FlushFileBuffers(file));
         written = CloseHandle(file) && written;
         const DWORD move =
             MOVEFILE_REPLACE_EXISTING | (flush == FlushToDisk::Yes ? MOVEFILE_WRITE_THROUGH : 0);
-        if (written && MoveFileExW(Wide(temporary), Wide(path), move)) return true;
+        if (written && MoveFileExW(Wide(temporary), Wide(destination), move)) return true;
         DeleteFileW(Wide(temporary));
         return false;
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #include "util/MyFunc.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using Kind = RecordingHost::Kind;
@@ -499,6 +500,25 @@ TEST_F(Run, RefusesADimensionOfZeroLengthAndKeepsTheLoadedChain) {
     EXPECT_EQ(std::vector<std::u16string>(saved.begin() + 22, saved.begin() + 25),
               (std::vector<std::u16string>{u"0", u"50", u"30"}));
     const double chain[] = {0, 0, 0, 1000, 1e20, 500};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(TextToReal(saved[25 + i]), chain[i]) << i;
+}
+
+// A command given a number that is not finite marks the buffer (t_MemNonFinite): the run then
+// answers nothing, whatever the floating-point flags say, and the chain stays as loaded.
+TEST_F(Run, MarkedBufferWritesNoAnswerAndKeepsTheLoadedChain) {
+    form->DatFile = folder.Dir() + u"kz37.dat";
+    form->OpenDatFile(); // no file: only remembers the chain as loaded
+    WriteBytes(HostFile(), "host");
+    form->JG->S_Init();
+    form->JG->S_Ten(std::numeric_limits<double>::infinity(), 0);
+    form->RunGaibuProc();
+    EXPECT_FALSE(form->AnswerWritten);
+    EXPECT_EQ(ReadBytes(HostFile()), "host");
+    EXPECT_TRUE(host.Boxes().empty());
+    form->SaveDatFile();
+    const auto saved = FileLines(SettingsFile());
+    ASSERT_EQ(saved.size(), 31u);
+    const double chain[] = {0, 0, 0, 1000, 1500, 500};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(TextToReal(saved[25 + i]), chain[i]) << i;
 }
 

@@ -157,7 +157,7 @@ TEST(DataModel, EntityAttributesFromTheWorkingStateAndCopies) {
     EXPECT_EQ(at.Wid, 8);
 }
 
-TEST(DataModel, ColourAndLineTypeListPositions) {
+TEST(DataModel, ListPositionsGiveTheHostsColourAndLineTypeNumbersOrTheCurrentOne) {
     TJGdata d;
     d.CurCol = 5;
     d.CurLtp = 3;
@@ -174,7 +174,7 @@ TEST(DataModel, ColourAndLineTypeListPositions) {
     }
 }
 
-TEST(DataModel, DisplayColours) {
+TEST(DataModel, DisplayColoursAreTheHostsAndBlackForUnknownNumbers) {
     struct Case {
         int32_t col, red, green, blue;
     };

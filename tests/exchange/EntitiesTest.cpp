@@ -2,6 +2,7 @@
 // geometry is left out.
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
+#include "tests/exchange/WriterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@
 
 namespace {
 
-std::vector<std::string> SentLines(const TJGdata& d) {
-    std::vector<std::string> lines;
-    for (int32_t k = 0; k < d.t_MemN; ++k)
-        lines.push_back(platform::Utf16ToUtf8(d.t_Mem[static_cast<size_t>(k)]));
-    return lines;
-}
+using writertest::SentLines;
 
 struct Case {
     const char* what;
@@ -89,7 +85,7 @@ TEST(EntitiesCircle, RadiusAndShapeValueMustExceedTheTolerance) {
     });
 }
 
-TEST(EntitiesText, DirectionBlankTextAndCodes) {
+TEST(EntitiesText, NeedsADirectionAndAVisibleCharacterAndTakesItsKindsCode) {
     RunCases({
         {"example",
          [](TJGdata& d) { d.S_Text(2, 100, 200, 0, 10, u"1,500"); },

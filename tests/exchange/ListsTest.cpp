@@ -333,7 +333,7 @@ TEST(ListsAppend, DimensionLengthTextAndTextColourWithGivenAttributes) {
     EXPECT_EQ(d.EntDim[2].txt.att.Col, 7);
 }
 
-TEST(ListsAppend, SolidsAndTheirReductions) {
+TEST(ListsAppend, SolidsAreReducedAsTheCommandsReduceThemAndTakeTheSolidColour) {
     TJGdata d;
     d.A_SColRGB(1, 2, 3);
     d.A_Solid4(0, 0, 4, 0, 4, 3, 4, 3);

@@ -232,7 +232,7 @@ TEST(ReaderEntities, SolidsReduceRepeatedCorners) {
     });
 }
 
-TEST(ReaderEntities, CircularSolids) {
+TEST(ReaderEntities, CircularSolidsNeedNineFieldsAndTakeTheSolidColour) {
     RunCases({
         {"sc with seven numbers", {u"sc 1 2 3 4 5 6 7"}, ""},
         {"sc",

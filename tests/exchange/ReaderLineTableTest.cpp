@@ -195,7 +195,7 @@ TEST(ReaderLineTable, PickedPointsAndTheirMarks) {
     });
 }
 
-TEST(ReaderLineTable, FieldSplitting) {
+TEST(ReaderLineTable, FieldsEndAtBlanksAndAQuoteOrEqualsSignKeepsTheRestOfTheLine) {
     RunCases({
         // Blank lines, leading blanks and runs of blanks or tabs make no fields.
         {{u"", u"   ", u"\t"}, ""},

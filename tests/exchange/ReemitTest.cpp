@@ -3,6 +3,7 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
+#include "tests/exchange/WriterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,8 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// Lines sent since `from`, as UTF-8 texts.
-Lines SentLines(const TJGdata& d, int32_t from = 0) {
-    Lines lines;
-    for (int32_t k = from; k < d.t_MemN; ++k)
-        lines.push_back(platform::Utf16ToUtf8(d.t_Mem[static_cast<size_t>(k)]));
-    return lines;
-}
+using writertest::Lines;
+using writertest::SentLines;
 
 // Reads a host file given as UTF-8 lines, then starts writing as the tool does.
 void Load(TJGdata& d, const std::string& hostLines) {
@@ -64,7 +58,7 @@ TEST(ReemitLine, ZeroLengthLineSendsItsAttributesOnly) {
               (Lines{"lg0", "ly0", "lc4", "lt1"}));
 }
 
-TEST(ReemitCircle, CircleAndArc) {
+TEST(ReemitCircle, CircleAndArcKeepTheirOwnAttributesUnlessOnesAreImposed) {
     TJGdata d;
     Load(d, "lc2\nlt3\nz5\nci 1 2 3\nz4\nci 0 0 5 10 20 1 0\n");
     EXPECT_EQ(Sent(d, [&] { d.S_EntCircle(0, 16, 16, -1, -1, -1); }),
@@ -107,7 +101,7 @@ TEST(ReemitDim, LineAttributesTextCommandsAndLength) {
         (Lines{"lc2", "lt4", "cn0 3 3 0 8", "cc3", "z1", "msg", "0 0 3 4", "cs 1 2 0 10 \"5"}));
 }
 
-TEST(ReemitSolid, SolidColourRule) {
+TEST(ReemitSolid, SolidsSendTheirSolidColourOrColourUnlessOneIsImposed) {
     TJGdata d;
     Load(d, "lc10 255\nsl 0 0 1 0 0 1\nlc4\nsl 0 0 2 0 0 2\nlw3\nsl 0 0 5 5\n");
     ASSERT_EQ(d.EntSld3N, 2);

@@ -2,6 +2,7 @@
 // bytes and the failure handling of SaveTempFile.
 #include "exchange/JwwGaibu.h"
 #include "platform/TextFile.h"
+#include "tests/exchange/WriterTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestAccess.h"
 #include "util/MyFunc.h"
@@ -19,13 +20,7 @@ namespace {
 
 using Access = TJGdataTestAccess;
 
-// The buffer as UTF-8 texts, so that a failure prints readable lines.
-std::vector<std::string> SentLines(const TJGdata& d, int32_t from = 0) {
-    std::vector<std::string> lines;
-    for (int32_t k = from; k < d.t_MemN; ++k)
-        lines.push_back(platform::Utf16ToUtf8(d.t_Mem[static_cast<size_t>(k)]));
-    return lines;
-}
+using writertest::SentLines;
 
 // One command and the lines it must append.
 struct Step {

@@ -38,42 +38,43 @@ bool Installed(const char* name) {
     return probe != static_cast<locale_t>(0);
 }
 
-} // namespace
+struct LocaleCase {
+    const char* name;
+    const char* lcAll;
+    const char* lcNumeric;
+    const char* lang;
+    std::u16string decimal;
+    std::u16string thousands; // as the locale has it; LocaleSeparators() puts "," for ""
+};
 
-TEST(NativeLocaleSeparators, FollowTheEnvironmentsNumericLocale) {
-    struct Case {
-        const char* lcAll;
-        const char* lcNumeric;
-        const char* lang;
-        std::u16string decimal;
-        std::u16string thousands; // as the locale has it; LocaleSeparators() puts "," for ""
-    };
-    const Case cases[] = {
-        {nullptr, nullptr, nullptr, u".", u""},
-        {"C", nullptr, "ja_JP.UTF-8", u".", u""},
-        {nullptr, nullptr, "ja_JP.UTF-8", u".", u","},
-        {nullptr, "ja_JP.UTF-8", "C", u".", u","},
-        {nullptr, nullptr, "no_SUCH.locale", u".", u","},
-        {nullptr, nullptr, "de_DE.UTF-8", u",", u"."},
-    };
-    for (const Case& c : cases) {
-        const char* effective = c.lcAll ? c.lcAll : c.lcNumeric ? c.lcNumeric : c.lang;
-        SCOPED_TRACE(effective ? effective : "(none)");
-        if (effective && std::string(effective) != "no_SUCH.locale" && !Installed(effective))
-            continue; // the machine lacks that locale
-        ScopedVariable all("LC_ALL", c.lcAll);
-        ScopedVariable numeric("LC_NUMERIC", c.lcNumeric);
-        ScopedVariable lang("LANG", c.lang);
-        const platform::NumberSeparators found = platform::native::LocaleSeparators();
-        if (effective && std::string(effective) == "no_SUCH.locale") {
-            // An unknown locale falls back to the defaults, never to empty separators.
-            EXPECT_EQ(found.decimal, u".");
-            EXPECT_EQ(found.thousands, u",");
-            continue;
-        }
-        EXPECT_EQ(found.decimal, c.decimal);
-        EXPECT_EQ(found.thousands, c.thousands);
-    }
+class NativeLocaleSeparators : public ::testing::TestWithParam<LocaleCase> {};
+
+// LC_ALL before LC_NUMERIC before LANG; an unknown locale gives the defaults, never empty
+// separators.
+TEST_P(NativeLocaleSeparators, FollowTheEnvironmentsNumericLocale) {
+    const LocaleCase& c = GetParam();
+    const char* effective = c.lcAll ? c.lcAll : c.lcNumeric ? c.lcNumeric : c.lang;
+    const bool unknown = effective && std::string(effective) == "no_SUCH.locale";
+    if (effective && !unknown && !Installed(effective))
+        GTEST_SKIP() << "this machine lacks the locale " << effective;
+    ScopedVariable all("LC_ALL", c.lcAll);
+    ScopedVariable numeric("LC_NUMERIC", c.lcNumeric);
+    ScopedVariable lang("LANG", c.lang);
+    const platform::NumberSeparators found = platform::native::LocaleSeparators();
+    EXPECT_EQ(found.decimal, c.decimal);
+    EXPECT_EQ(found.thousands, c.thousands);
     // Reading them never changes the process locale.
     EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, NativeLocaleSeparators,
+    ::testing::Values(LocaleCase{"NoneSet", nullptr, nullptr, nullptr, u".", u""},
+                      LocaleCase{"LcAllWinsOverLang", "C", nullptr, "ja_JP.UTF-8", u".", u""},
+                      LocaleCase{"JapaneseLang", nullptr, nullptr, "ja_JP.UTF-8", u".", u","},
+                      LocaleCase{"LcNumericWinsOverLang", nullptr, "ja_JP.UTF-8", "C", u".", u","},
+                      LocaleCase{"UnknownLocale", nullptr, nullptr, "no_SUCH.locale", u".", u","},
+                      LocaleCase{"GermanLang", nullptr, nullptr, "de_DE.UTF-8", u",", u"."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

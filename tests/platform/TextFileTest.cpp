@@ -103,23 +103,26 @@ TEST_F(TextFileTest, ReadTextLines_DecodesEachEncodingAndReportsIt) {
     }
 }
 
-TEST_F(TextFileTest, WriteTextLines_RoundTripsJapaneseInBothEncodings) {
+class TextFileEncodings : public TextFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TextFileEncodings, WriteTextLines_RoundTripsJapanese) {
+    const bool utf8 = GetParam();
+    if (!utf8 && !AnsiIsCp932()) GTEST_SKIP() << "the ANSI code page is not 932";
     const std::vector<std::u16string> lines{u"kz38－垂直寸法線の作図＋", u"", u"1,500.000 ｱ"};
-    for (const bool utf8 : {true, false}) {
-        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
-        if (!utf8 && !AnsiIsCp932()) GTEST_SKIP() << "the ANSI code page is not 932";
-        const std::u16string path = PathOf(u"kz37.dat");
-        ASSERT_TRUE(platform::WriteTextLines(path, lines, utf8));
-        const std::string bytes = BytesOf(u"kz37.dat");
-        EXPECT_EQ(bytes, platform::EncodeTextLines(lines, utf8));
-        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-        std::vector<std::u16string> read;
-        TextEncoding encoding{};
-        ASSERT_TRUE(platform::ReadTextLines(path, read, encoding));
-        EXPECT_EQ(read, lines);
-        EXPECT_EQ(encoding, utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi);
-    }
+    const std::u16string path = PathOf(u"kz37.dat");
+    ASSERT_TRUE(platform::WriteTextLines(path, lines, utf8));
+    const std::string bytes = BytesOf(u"kz37.dat");
+    EXPECT_EQ(bytes, platform::EncodeTextLines(lines, utf8));
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    std::vector<std::u16string> read;
+    TextEncoding encoding{};
+    ASSERT_TRUE(platform::ReadTextLines(path, read, encoding));
+    EXPECT_EQ(read, lines);
+    EXPECT_EQ(encoding, utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEncodings, TextFileEncodings, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Utf8" : "AnsiCodePage"; });
 
 TEST_F(TextFileTest, WriteTextLines_Cp932FileHoldsTheHostsBytes) {
     if (!AnsiIsCp932()) GTEST_SKIP() << "the ANSI code page is not 932";

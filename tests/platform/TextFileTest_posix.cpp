@@ -1,0 +1,151 @@
+// What the replacing write keeps on POSIX: a symbolic link stays a link and the file it names
+// takes the new bytes, with the permission bits it had; nothing temporary is left anywhere.
+#include "platform/TextFile.h"
+#include "tests/support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+// The permission bits as the file system holds them, not as the process's umask would make them.
+mode_t ModeOf(const fs::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The tool's folder, a folder the settings are shared from, and one a chain of links passes.
+class WriteThroughLinks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* folder : {"tool", "middle", "shared"})
+            fs::create_directory(root.path / folder);
+    }
+    fs::path At(const std::string& relative) const { return root.path / relative; }
+    // A link at `at` pointing to `to` as written (relative to the link's folder, or absolute).
+    void Link(const std::string& at, const fs::path& to) const {
+        std::error_code error;
+        fs::create_symlink(to, At(at), error);
+        ASSERT_FALSE(error) << error.message();
+    }
+    void AllFoldersHoldOnly(const std::set<std::string>& tool, const std::set<std::string>& middle,
+                            const std::set<std::string>& shared) const {
+        EXPECT_EQ(Names(At("tool")), tool);
+        EXPECT_EQ(Names(At("middle")), middle);
+        EXPECT_EQ(Names(At("shared")), shared);
+    }
+    testsupport::ToolFolder root;
+};
+
+struct LinkCase {
+    const char* name;
+    bool absolute;   // tool/kz37.dat names its next step by an absolute path
+    bool throughTwo; // tool/kz37.dat -> middle/kz37.dat -> shared/kz37.dat
+    mode_t mode;     // of shared/kz37.dat before and after
+};
+
+class WriteThroughLinkCases : public WriteThroughLinks,
+                              public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(WriteThroughLinkCases, LinkStaysALinkAndTheTargetTakesTheBytesWithItsMode) {
+    const LinkCase& c = GetParam();
+    const fs::path target = At("shared/kz37.dat");
+    WriteBytes(target, "old\r\n");
+    ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+    const fs::path first = c.throughTwo ? fs::path("middle/kz37.dat") : fs::path("shared/kz37.dat");
+    const fs::path firstStep = c.absolute ? At(first.string()) : ".." / first;
+    Link("tool/kz37.dat", firstStep);
+    if (c.throughTwo) Link("middle/kz37.dat", "../shared/kz37.dat");
+
+    ASSERT_TRUE(platform::WriteFileReplacing(At("tool/kz37.dat").u16string(), "new\r\n"));
+
+    EXPECT_TRUE(fs::is_symlink(At("tool/kz37.dat")));
+    EXPECT_EQ(fs::read_symlink(At("tool/kz37.dat")), firstStep);
+    if (c.throughTwo) {
+        EXPECT_TRUE(fs::is_symlink(At("middle/kz37.dat")));
+        EXPECT_EQ(fs::read_symlink(At("middle/kz37.dat")), fs::path("../shared/kz37.dat"));
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(ReadBytes(target), "new\r\n");
+    EXPECT_EQ(ModeOf(target), c.mode);
+    AllFoldersHoldOnly({"kz37.dat"},
+                       c.throughTwo ? std::set<std::string>{"kz37.dat"} : std::set<std::string>{},
+                       {"kz37.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, WriteThroughLinkCases,
+    ::testing::Values(LinkCase{"RelativeLinkToAnotherFolder", false, false, 0644},
+                      LinkCase{"AbsoluteLinkToAPrivateFile", true, false, 0600},
+                      LinkCase{"ChainOfTwoLinks", false, true, 0640}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A link to nothing is a missing file: the new file takes the link's place and nothing appears
+// where the link pointed.
+TEST_F(WriteThroughLinks, DanglingLinkIsReplacedLikeAMissingFile) {
+    Link("tool/JWC_TEMP.TXT", "../shared/JWC_TEMP.TXT");
+    ASSERT_TRUE(platform::WriteFileReplacing(At("tool/JWC_TEMP.TXT").u16string(), "hq\r\n"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(At("tool/JWC_TEMP.TXT"))));
+    EXPECT_EQ(ReadBytes(At("tool/JWC_TEMP.TXT")), "hq\r\n");
+    AllFoldersHoldOnly({"JWC_TEMP.TXT"}, {}, {});
+}
+
+TEST_F(WriteThroughLinks, FailedWriteLeavesLinkAndTargetAsTheyWere) {
+    const fs::path target = At("shared/kz37.dat");
+    WriteBytes(target, "old\r\n");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    Link("tool/kz37.dat", "../shared/kz37.dat");
+    platform::SetWriteFailureForTest(true);
+    const bool written = platform::WriteFileReplacing(At("tool/kz37.dat").u16string(), "new\r\n");
+    platform::SetWriteFailureForTest(false);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(fs::is_symlink(At("tool/kz37.dat")));
+    EXPECT_EQ(ReadBytes(target), "old\r\n");
+    EXPECT_EQ(ModeOf(target), 0600u);
+    AllFoldersHoldOnly({"kz37.dat"}, {}, {"kz37.dat"});
+}
+
+// A link to a folder is no file to write: the folder and the link stay as they were.
+TEST_F(WriteThroughLinks, LinkToAFolderFailsAndLeavesBoth) {
+    WriteBytes(At("shared/inside"), "kept");
+    Link("tool/kz37.dat", "../shared");
+    EXPECT_FALSE(platform::WriteFileReplacing(At("tool/kz37.dat").u16string(), "new\r\n"));
+    EXPECT_TRUE(fs::is_symlink(At("tool/kz37.dat")));
+    EXPECT_EQ(ReadBytes(At("shared/inside")), "kept");
+    AllFoldersHoldOnly({"kz37.dat"}, {}, {"inside"});
+}
+
+// Without any link the replaced file keeps its mode too, and a new file gets the usual one.
+TEST_F(WriteThroughLinks, PlainFileKeepsItsModeAndANewFileTakesTheUmasks) {
+    const fs::path settings = At("tool/kz37.dat");
+    WriteBytes(settings, "old\r\n");
+    ASSERT_EQ(chmod(settings.c_str(), 0604), 0);
+    ASSERT_TRUE(platform::WriteFileReplacing(settings.u16string(), "new\r\n"));
+    EXPECT_EQ(ReadBytes(settings), "new\r\n");
+    EXPECT_EQ(ModeOf(settings), 0604u);
+
+    const mode_t mask = umask(022);
+    umask(mask);
+    ASSERT_TRUE(platform::WriteFileReplacing(At("tool/new.dat").u16string(), "x"));
+    EXPECT_EQ(ModeOf(At("tool/new.dat")), 0666u & ~mask);
+    AllFoldersHoldOnly({"kz37.dat", "new.dat"}, {}, {});
+}
+
+} // namespace
