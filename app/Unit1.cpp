@@ -167,21 +167,23 @@ void TForm1::DesignForm() {
     Button2.Caption = u"キャンセル (&N)";
     Button2.Cancel = true;
 
-    // Labels beside their inputs: the name in front (or above), the unit after.
+    // Labels beside their inputs: the name in front (or above), the unit after. The arrow length's
+    // unit and the prefix's name share the 102 px between their inputs and rows only 8 px apart,
+    // too close for both texts side by side: they stand a little above and below their rows.
     AddLabel(Panel1, u"始点", 8, 8, 0, &ComboBox1);
     AddLabel(Panel1, u"終点", 8, 32, 0, &ComboBox2);
     AddLabel(Panel1, u"寸法値の文字種", 136, 12, 0, &ComboBox3);
-    auto& arrowCaption = AddLabel(Panel1, u"（線矢印）", 8, 50, 60, nullptr);
+    auto& arrowCaption = AddLabel(Panel1, u"（線矢印）", 8, 52, 60, nullptr);
     arrowCaption.Font = {u"ＭＳ ゴシック", 11};
     arrowCaption.Height = 11;
     AddLabel(Panel1, u"長さ", 8, 68, 0, &Edit7);
-    AddLabel(Panel1, u"図寸mm", 102, 68, 42, &Edit7);
+    AddLabel(Panel1, u"図寸mm", 102, 70, 42, &Edit7);
     AddLabel(Panel1, u"角度", 8, 92, 0, &Edit8);
     AddLabel(Panel1, u"°", 102, 92, 10, &Edit8);
     AddLabel(Panel1, u"端点倍率", 8, 116, 0, &Edit1);
     AddLabel(Panel1, u"（点マーカ　線矢印を除く）", 116, 116, 180, &Edit1);
-    AddLabel(Panel1, u"接頭文字", 148, 60, 0, &Edit2);
-    AddLabel(Panel1, u"接尾文字", 148, 84, 0, &Edit3);
+    AddLabel(Panel1, u"接頭文字", 148, 54, 0, &Edit2);
+    AddLabel(Panel1, u"接尾文字", 148, 86, 0, &Edit3);
     AddLabel(Panel1, u"寸法値の精度", 120, 140, 0, &ComboBox4);
     AddLabel(Panel1, u"寸法値の丸め", 120, 164, 0, &ComboBox5);
     AddLabel(Panel1, u"寸法値と水平線との距離", 52, 256, 0, &Edit4);

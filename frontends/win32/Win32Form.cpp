@@ -25,11 +25,13 @@ constexpr int kFontSlot = sizeof(LONG_PTR);
 constexpr int kFirstControlId = 1000;
 // A drop-down list's window height includes its list; this much room shows all twelve markers.
 constexpr int kDropDownRoom = 240;
+// A label ends at least this far before the control it stands in front of.
+constexpr int kLabelGap = 4;
 // A title bar counts as reachable when at least this much of it lies in some work area.
 constexpr int kMinTitleGrip = 48;
 constexpr wchar_t kConfirmationCaption[] = L"確認";
 
-const wchar_t* W(const std::u16string& text) {
+const wchar_t* AsWide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
@@ -42,14 +44,28 @@ std::u16string WindowText(HWND window) {
 }
 
 void SetTextIfChanged(HWND window, const std::u16string& text) {
-    if (WindowText(window) != text) SetWindowTextW(window, W(text));
+    if (WindowText(window) != text) SetWindowTextW(window, AsWide(text));
+}
+
+// A transparent label draws only its text: the panel under it must paint again when the text
+// changes, or the old text would stay beneath the new. Now: before returning, not at the next
+// turn of the event loop.
+void SetLabelText(HWND label, const std::u16string& text, bool now) {
+    if (WindowText(label) == text) return;
+    SetWindowTextW(label, AsWide(text));
+    const HWND panel = GetParent(label);
+    RECT bounds{};
+    GetWindowRect(label, &bounds);
+    MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&bounds), 2);
+    RedrawWindow(panel, &bounds, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | (now ? RDW_UPDATENOW : 0));
 }
 
 std::u16string JoinLines(const std::vector<std::u16string>& lines) {
     std::u16string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += u"\r\n";
-        text += lines[i];
+    for (size_t line = 0; line < lines.size(); ++line) {
+        if (line > 0) text += u"\r\n";
+        text += lines[line];
     }
     return text;
 }
@@ -73,10 +89,11 @@ LRESULT CALLBACK CentreBoxHook(int code, WPARAM wParam, LPARAM lParam) {
         GetClassNameW(box, className, 16);
         if (std::wcscmp(className, L"#32770") == 0) {
             centreNextBox = false;
-            RECT r{};
-            GetWindowRect(box, &r);
-            const int left = (centreArea.left + centreArea.right - (r.right - r.left)) / 2;
-            const int top = (centreArea.top + centreArea.bottom - (r.bottom - r.top)) / 2;
+            RECT bounds{};
+            GetWindowRect(box, &bounds);
+            const int left =
+                (centreArea.left + centreArea.right - (bounds.right - bounds.left)) / 2;
+            const int top = (centreArea.top + centreArea.bottom - (bounds.bottom - bounds.top)) / 2;
             SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
@@ -163,16 +180,16 @@ void Win32Form::CreateFormWindow() {
     // Until FormShow moves it, the form waits hidden in the middle of the primary work area.
     const RECT work = WorkAreaOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
     formWindow = CreateWindowExW(
-        exStyle, kFormClass, W(form->Caption), style, (work.left + work.right - width) / 2,
+        exStyle, kFormClass, AsWide(form->Caption), style, (work.left + work.right - width) / 2,
         (work.top + work.bottom - height) / 2, width, height, nullptr, nullptr, instance, this);
 }
 
 HFONT Win32Form::FontFor(const TControl* control) {
     std::u16string name;
     int32_t height = 0;
-    for (const TControl* c = control; c; c = c->Parent) {
-        if (name.empty()) name = c->Font.Name;
-        if (height == 0) height = c->Font.Height;
+    for (const TControl* owner = control; owner; owner = owner->Parent) {
+        if (name.empty()) name = owner->Font.Name;
+        if (height == 0) height = owner->Font.Height;
     }
     if (name.empty()) name = form->Font.Name;
     if (height == 0) height = form->Font.Height;
@@ -180,7 +197,7 @@ HFONT Win32Form::FontFor(const TControl* control) {
     if (!font) {
         font = CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_DONTCARE, W(name));
+                           DEFAULT_PITCH | FF_DONTCARE, AsWide(name));
     }
     return font;
 }
@@ -192,8 +209,8 @@ HBRUSH Win32Form::BrushFor(COLORREF color) {
 }
 
 COLORREF Win32Form::ColorOf(const TControl* control) const {
-    for (const TControl* c = control; c; c = c->Parent) {
-        if (c->Color != -1) return static_cast<COLORREF>(c->Color);
+    for (const TControl* owner = control; owner; owner = owner->Parent) {
+        if (owner->Color != -1) return static_cast<COLORREF>(owner->Color);
     }
     return static_cast<COLORREF>(form->Color);
 }
@@ -202,17 +219,20 @@ COLORREF Win32Form::ColorOf(const TControl* control) const {
 // window order is the order that Tab walks.
 void Win32Form::CreateControls(TControl* parent, HWND parentWindow) {
     std::vector<TControl*> children;
-    for (TControl* c : form->Controls) {
-        if (c->Parent == parent) children.push_back(c);
+    for (TControl* child : form->Controls) {
+        if (child->Parent == parent) children.push_back(child);
     }
-    std::stable_sort(children.begin(), children.end(), [](const TControl* a, const TControl* b) {
-        const int32_t orderA = a->TabOrder < 0 ? INT32_MAX : a->TabOrder;
-        const int32_t orderB = b->TabOrder < 0 ? INT32_MAX : b->TabOrder;
-        return orderA < orderB;
-    });
-    for (TControl* c : children) {
-        CreateControl(*c, parentWindow);
-        if (c->Kind == ControlKind::Panel) CreateControls(c, shown[shownByControl[c]].window);
+    std::stable_sort(
+        children.begin(), children.end(), [](const TControl* first, const TControl* second) {
+            const int32_t firstOrder = first->TabOrder < 0 ? INT32_MAX : first->TabOrder;
+            const int32_t secondOrder = second->TabOrder < 0 ? INT32_MAX : second->TabOrder;
+            return firstOrder < secondOrder;
+        });
+    for (TControl* child : children) {
+        CreateControl(*child, parentWindow);
+        if (child->Kind == ControlKind::Panel) {
+            CreateControls(child, shown[shownByControl[child]].window);
+        }
     }
 }
 
@@ -221,165 +241,236 @@ void Win32Form::CreateControl(TControl& control, HWND parentWindow) {
     shown.emplace_back();
     shown.back().control = &control;
     shownByControl[&control] = index;
-    auto id = static_cast<int>(kFirstControlId + 16 * index);
-    const DWORD tabStop = control.TabOrder >= 0 ? WS_TABSTOP : 0;
-    // Every control starts a group; only the buttons of a radio group share one.
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP;
-    DWORD exStyle = 0;
-    const wchar_t* className = L"";
-    std::u16string text = control.Caption;
-    int width = control.Width;
-    int height = control.Height;
+    const auto id = static_cast<int>(kFirstControlId + 16 * index);
 
+    HWND window = nullptr;
     switch (control.Kind) {
     case ControlKind::Panel:
-        className = kPanelClass;
-        exStyle = WS_EX_CONTROLPARENT;
-        style |= WS_CLIPCHILDREN;
-        text.clear();
+        window = CreatePanel(control, parentWindow, id);
         break;
-    case ControlKind::Label: {
-        const auto& label = static_cast<const TLabel&>(control);
-        className = L"STATIC";
-        // A left-aligned label grows to its text, as a label sized to its caption does.
-        if (label.Alignment == TextAlign::Left) width = std::max(width, TextWidth(&control, text));
-        style |= SS_NOPREFIX | (label.Alignment == TextAlign::Center  ? SS_CENTER
-                                : label.Alignment == TextAlign::Right ? SS_RIGHT
-                                                                      : SS_LEFTNOWORDWRAP);
+    case ControlKind::Label:
+        window = CreateLabel(static_cast<const TLabel&>(control), parentWindow, id);
         break;
-    }
     case ControlKind::Edit:
-        className = L"EDIT";
-        style |= tabStop | ES_AUTOHSCROLL;
-        exStyle = WS_EX_CLIENTEDGE;
-        text = static_cast<const TEdit&>(control).Text;
+        window = CreateEdit(static_cast<const TEdit&>(control), parentWindow, id);
         break;
     case ControlKind::ComboBox:
-        className = L"COMBOBOX";
-        style |= tabStop | CBS_DROPDOWNLIST | WS_VSCROLL;
-        height += kDropDownRoom;
-        text.clear();
+        window = CreateComboBox(control, parentWindow, id);
         break;
     case ControlKind::CheckBox:
-        className = L"BUTTON";
-        style |= tabStop | BS_AUTOCHECKBOX;
+        window = CreateChild(control, parentWindow,
+                             ChildOf(control, L"BUTTON", TabStopOf(control) | BS_AUTOCHECKBOX, id));
         break;
     case ControlKind::RadioGroup:
-        // A window of its own holds the buttons, so that no sibling overlaps them.
-        className = kGroupClass;
-        exStyle = WS_EX_CONTROLPARENT;
+        window = CreateRadioGroup(static_cast<const TRadioGroup&>(control), parentWindow, id,
+                                  shown[index]);
         break;
-    case ControlKind::Memo: {
-        const auto& memo = static_cast<const TMemo&>(control);
-        className = L"EDIT";
-        style |= ES_MULTILINE | ES_AUTOVSCROLL | (memo.TabStop ? tabStop : 0);
-        if (memo.ReadOnly) style |= ES_READONLY;
-        if (memo.VerticalScrollBar) style |= WS_VSCROLL;
-        if (!memo.WordWrap) style |= ES_AUTOHSCROLL;
-        exStyle = WS_EX_CLIENTEDGE;
-        text = JoinLines(memo.Lines);
+    case ControlKind::Memo:
+        window = CreateMemo(static_cast<const TMemo&>(control), parentWindow, id);
+        break;
+    case ControlKind::Button:
+        window = CreateButton(static_cast<const TButton&>(control), parentWindow, id);
         break;
     }
-    case ControlKind::Button: {
-        const auto& button = static_cast<const TButton&>(control);
-        className = L"BUTTON";
-        style |= tabStop | (button.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        if (button.Default)
-            id = IDOK;
-        else if (button.Cancel)
-            id = IDCANCEL;
-        break;
-    }
-    }
-
-    const HWND window = CreateWindowExW(
-        exStyle, className, W(text), style, control.Left, control.Top, width, height, parentWindow,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     shown[index].window = window;
     shownByWindow[window] = index;
+    for (HWND button : shown[index].buttons) shownByWindow[button] = index;
+}
+
+DWORD Win32Form::TabStopOf(const TControl& control) {
+    return control.TabOrder >= 0 ? WS_TABSTOP : 0;
+}
+
+// The window for a control where the design puts it. Every control starts a group; only the
+// buttons of a radio group share one.
+Win32Form::ChildWindow Win32Form::ChildOf(const TControl& control, const wchar_t* className,
+                                          DWORD style, int id) {
+    ChildWindow child;
+    child.className = className;
+    child.style = WS_CHILD | WS_VISIBLE | WS_GROUP | style;
+    child.text = control.Caption;
+    child.left = control.Left;
+    child.top = control.Top;
+    child.width = control.Width;
+    child.height = control.Height;
+    child.id = id;
+    return child;
+}
+
+HWND Win32Form::CreateChild(const TControl& control, HWND parentWindow, const ChildWindow& child) {
+    const HWND window =
+        CreateWindowExW(child.exStyle, child.className, AsWide(child.text), child.style, child.left,
+                        child.top, child.width, child.height, parentWindow,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(child.id)), instance, nullptr);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(&control)), FALSE);
     if (control.ImeOff) ImmAssociateContext(window, nullptr);
+    return window;
+}
 
-    switch (control.Kind) {
-    case ControlKind::Panel:
-        SetWindowLongPtrW(window, kBrushSlot,
-                          reinterpret_cast<LONG_PTR>(BrushFor(ColorOf(&control))));
-        break;
-    case ControlKind::Edit: {
-        const int32_t limit = static_cast<const TEdit&>(control).MaxLength;
-        if (limit > 0) SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
-        break;
+HWND Win32Form::CreatePanel(const TControl& panel, HWND parentWindow, int id) {
+    ChildWindow child = ChildOf(panel, kPanelClass, WS_CLIPCHILDREN, id);
+    child.exStyle = WS_EX_CONTROLPARENT;
+    child.text.clear();
+    const HWND window = CreateChild(panel, parentWindow, child);
+    SetWindowLongPtrW(window, kBrushSlot, reinterpret_cast<LONG_PTR>(BrushFor(ColorOf(&panel))));
+    return window;
+}
+
+// A label is realised from its text in its own font, as a label sized to its caption is: as
+// wide as the text when it is left-aligned, and a whole line of the font high, grown about the
+// middle the design gives it so that it stays on the line of the control it names. One that
+// stands in front of its control on the same row ends at least kLabelGap before it. Labels are
+// transparent: the panel shows through around their text.
+HWND Win32Form::CreateLabel(const TLabel& label, HWND parentWindow, int id) {
+    const DWORD alignment = label.Alignment == TextAlign::Center  ? SS_CENTER
+                            : label.Alignment == TextAlign::Right ? SS_RIGHT
+                                                                  : SS_LEFTNOWORDWRAP;
+    ChildWindow child = ChildOf(label, L"STATIC", SS_NOPREFIX | alignment, id);
+    child.exStyle = WS_EX_TRANSPARENT;
+    const SIZE extent = TextExtent(&label, label.Caption);
+    if (label.Alignment == TextAlign::Left) {
+        child.width = extent.cx;
+        const TControl* named = label.FocusControl;
+        const int32_t middle = label.Top + label.Height / 2;
+        const bool inFrontOfNamed = named && named->Parent == label.Parent &&
+                                    label.Left < named->Left && middle >= named->Top &&
+                                    middle < named->Top + named->Height;
+        if (inFrontOfNamed)
+            child.left = std::min(child.left, named->Left - kLabelGap - child.width);
     }
-    case ControlKind::Memo:
-        if (!static_cast<const TMemo&>(control).TabStop) {
-            SetWindowLongPtrW(
-                window, GWLP_USERDATA,
-                SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MemoProc)));
-        }
-        break;
-    case ControlKind::RadioGroup: {
-        // The buttons are laid out in columns below the caption, inside the frame.
-        SetWindowLongPtrW(window, kBrushSlot,
-                          reinterpret_cast<LONG_PTR>(BrushFor(ColorOf(&control))));
-        SetWindowLongPtrW(window, kFontSlot, reinterpret_cast<LONG_PTR>(FontFor(&control)));
-        const auto& group = static_cast<const TRadioGroup&>(control);
-        const auto count = static_cast<int>(group.Items.size());
-        const int columns = std::max(1, static_cast<int>(group.Columns));
-        const int perColumn = std::max(1, (count + columns - 1) / columns);
-        TEXTMETRICW metrics{};
-        const HDC dc = GetDC(window);
-        const HGDIOBJ old = SelectObject(dc, FontFor(&control));
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(window, dc);
-        const int buttonWidth = (control.Width - 10) / columns;
-        const int room = control.Height - metrics.tmHeight - 5;
-        const int buttonHeight = room / perColumn;
-        const int topMargin = metrics.tmHeight + 1 + (room % perColumn) / 2;
-        for (int i = 0; i < count; ++i) {
-            const DWORD buttonStyle =
-                WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0) | tabStop;
-            const HWND button = CreateWindowExW(
-                0, L"BUTTON", W(group.Items[static_cast<size_t>(i)]), buttonStyle,
-                (i / perColumn) * buttonWidth + 8, (i % perColumn) * buttonHeight + topMargin,
-                buttonWidth - 8, buttonHeight, window,
-                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + 1 + i)), instance, nullptr);
-            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(&control)), FALSE);
-            if (control.ImeOff) ImmAssociateContext(button, nullptr);
-            shown[index].buttons.push_back(button);
-            shownByWindow[button] = index;
-        }
-        break;
+    child.height = std::max<int>(label.Height, extent.cy);
+    child.top = label.Top - (child.height - label.Height) / 2;
+    return CreateChild(label, parentWindow, child);
+}
+
+HWND Win32Form::CreateEdit(const TEdit& edit, HWND parentWindow, int id) {
+    ChildWindow child = ChildOf(edit, L"EDIT", TabStopOf(edit) | ES_AUTOHSCROLL, id);
+    child.exStyle = WS_EX_CLIENTEDGE;
+    child.text = edit.Text;
+    const HWND window = CreateChild(edit, parentWindow, child);
+    if (edit.MaxLength > 0) {
+        SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(edit.MaxLength), 0);
     }
-    default:
-        break;
+    return window;
+}
+
+// A drop-down list's window is as tall as the list it drops; the closed list is as tall as its
+// selection field and the frame around it, and the system's field for the font is taller than
+// the design allows. The closed list follows the field pixel for pixel, but systems differ in the
+// frame and even in what they count as the field (Wine adds two pixels to the height it is
+// given), so the field is corrected by what the closed list still lacks or exceeds, twice at
+// most. A field lower than a line of the font would cut its text: the list then stays taller.
+HWND Win32Form::CreateComboBox(const TControl& combo, HWND parentWindow, int id) {
+    ChildWindow child =
+        ChildOf(combo, L"COMBOBOX", TabStopOf(combo) | CBS_DROPDOWNLIST | WS_VSCROLL, id);
+    child.height += kDropDownRoom;
+    child.text.clear();
+    const HWND window = CreateChild(combo, parentWindow, child);
+
+    constexpr auto kSelectionField = static_cast<WPARAM>(-1);
+    const auto fieldHeight = [window] {
+        return static_cast<int>(SendMessageW(window, CB_GETITEMHEIGHT, kSelectionField, 0));
+    };
+    const auto closedHeight = [window] {
+        RECT bounds{};
+        GetWindowRect(window, &bounds);
+        return static_cast<int>(bounds.bottom - bounds.top);
+    };
+    const int lineHeight = TextExtent(&combo, u"").cy;
+    int asked = fieldHeight();
+    for (int round = 0; round < 2 && closedHeight() != combo.Height; ++round) {
+        asked += combo.Height - closedHeight();
+        SendMessageW(window, CB_SETITEMHEIGHT, kSelectionField, asked);
     }
+    if (fieldHeight() < lineHeight) {
+        SendMessageW(window, CB_SETITEMHEIGHT, kSelectionField, lineHeight);
+    }
+    return window;
+}
+
+// The buttons are laid out in columns below the caption, inside the frame; a window of their
+// own holds them, so that no sibling overlaps them.
+HWND Win32Form::CreateRadioGroup(const TRadioGroup& group, HWND parentWindow, int id,
+                                 Shown& shownGroup) {
+    ChildWindow frame = ChildOf(group, kGroupClass, 0, id);
+    frame.exStyle = WS_EX_CONTROLPARENT;
+    const HWND window = CreateChild(group, parentWindow, frame);
+    SetWindowLongPtrW(window, kBrushSlot, reinterpret_cast<LONG_PTR>(BrushFor(ColorOf(&group))));
+
+    const auto count = static_cast<int>(group.Items.size());
+    const int columns = std::max(1, static_cast<int>(group.Columns));
+    const int perColumn = std::max(1, (count + columns - 1) / columns);
+    const int captionHeight = TextExtent(&group, u"").cy;
+    const int buttonWidth = (group.Width - 10) / columns;
+    const int room = group.Height - captionHeight - 5;
+    const int buttonHeight = room / perColumn;
+    const int topMargin = captionHeight + 1 + (room % perColumn) / 2;
+    for (int item = 0; item < count; ++item) {
+        ChildWindow button;
+        button.className = L"BUTTON";
+        button.style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (item == 0 ? WS_GROUP : 0) |
+                       TabStopOf(group);
+        button.text = group.Items[static_cast<size_t>(item)];
+        button.left = (item / perColumn) * buttonWidth + 8;
+        button.top = (item % perColumn) * buttonHeight + topMargin;
+        button.width = buttonWidth - 8;
+        button.height = buttonHeight;
+        button.id = id + 1 + item;
+        shownGroup.buttons.push_back(CreateChild(group, window, button));
+    }
+    return window;
+}
+
+HWND Win32Form::CreateMemo(const TMemo& memo, HWND parentWindow, int id) {
+    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | (memo.TabStop ? TabStopOf(memo) : 0);
+    if (memo.ReadOnly) style |= ES_READONLY;
+    if (memo.VerticalScrollBar) style |= WS_VSCROLL;
+    if (!memo.WordWrap) style |= ES_AUTOHSCROLL;
+    ChildWindow child = ChildOf(memo, L"EDIT", style, id);
+    child.exStyle = WS_EX_CLIENTEDGE;
+    child.text = JoinLines(memo.Lines);
+    const HWND window = CreateChild(memo, parentWindow, child);
+    if (!memo.TabStop) {
+        SetWindowLongPtrW(
+            window, GWLP_USERDATA,
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MemoProc)));
+    }
+    return window;
+}
+
+// The default button answers IDOK and the cancel button IDCANCEL, as the dialog manager sends.
+HWND Win32Form::CreateButton(const TButton& button, HWND parentWindow, int id) {
+    const DWORD kind = button.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    const int buttonId = button.Default ? IDOK : button.Cancel ? IDCANCEL : id;
+    return CreateChild(button, parentWindow,
+                       ChildOf(button, L"BUTTON", TabStopOf(button) | kind, buttonId));
 }
 
 // ---- Model and screen in step ----
 
 void Win32Form::ReadControls() {
-    for (Shown& s : shown) {
-        switch (s.control->Kind) {
+    for (Shown& entry : shown) {
+        switch (entry.control->Kind) {
         case ControlKind::Edit:
-            static_cast<TEdit*>(s.control)->Text = WindowText(s.window);
+            static_cast<TEdit*>(entry.control)->Text = WindowText(entry.window);
             break;
         case ControlKind::ComboBox:
-            static_cast<TComboBox*>(s.control)->SetItemIndex(
-                static_cast<int32_t>(SendMessageW(s.window, CB_GETCURSEL, 0, 0)));
+            static_cast<TComboBox*>(entry.control)
+                ->SetItemIndex(
+                    static_cast<int32_t>(SendMessageW(entry.window, CB_GETCURSEL, 0, 0)));
             break;
         case ControlKind::CheckBox:
-            static_cast<TCheckBox*>(s.control)->Checked =
-                SendMessageW(s.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            static_cast<TCheckBox*>(entry.control)->Checked =
+                SendMessageW(entry.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
             break;
         case ControlKind::RadioGroup: {
             int32_t selected = -1;
-            for (size_t i = 0; i < s.buttons.size(); ++i) {
-                if (SendMessageW(s.buttons[i], BM_GETCHECK, 0, 0) == BST_CHECKED) {
-                    selected = static_cast<int32_t>(i);
+            for (size_t button = 0; button < entry.buttons.size(); ++button) {
+                if (SendMessageW(entry.buttons[button], BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                    selected = static_cast<int32_t>(button);
                 }
             }
-            static_cast<TRadioGroup*>(s.control)->SetItemIndex(selected);
+            static_cast<TRadioGroup*>(entry.control)->SetItemIndex(selected);
             break;
         }
         default:
@@ -390,51 +481,55 @@ void Win32Form::ReadControls() {
 
 void Win32Form::PushControls() {
     SetTextIfChanged(formWindow, form->Caption);
-    for (Shown& s : shown) {
-        switch (s.control->Kind) {
+    for (Shown& entry : shown) {
+        switch (entry.control->Kind) {
         case ControlKind::Label:
+            SetLabelText(entry.window, entry.control->Caption, false);
+            break;
         case ControlKind::CheckBox:
         case ControlKind::Button:
-            SetTextIfChanged(s.window, s.control->Caption);
+            SetTextIfChanged(entry.window, entry.control->Caption);
             break;
         case ControlKind::RadioGroup:
-            if (WindowText(s.window) != s.control->Caption) {
-                SetWindowTextW(s.window, W(s.control->Caption));
-                InvalidateRect(s.window, nullptr, TRUE);
+            if (WindowText(entry.window) != entry.control->Caption) {
+                SetWindowTextW(entry.window, AsWide(entry.control->Caption));
+                InvalidateRect(entry.window, nullptr, TRUE);
             }
             break;
         case ControlKind::Edit:
-            SetTextIfChanged(s.window, static_cast<TEdit*>(s.control)->Text);
+            SetTextIfChanged(entry.window, static_cast<TEdit*>(entry.control)->Text);
             break;
         case ControlKind::Memo:
-            SetTextIfChanged(s.window, JoinLines(static_cast<TMemo*>(s.control)->Lines));
+            SetTextIfChanged(entry.window, JoinLines(static_cast<TMemo*>(entry.control)->Lines));
             break;
         default:
             break;
         }
-        if (s.control->Kind == ControlKind::ComboBox) {
-            const auto& combo = *static_cast<TComboBox*>(s.control);
-            if (s.items != combo.Items) {
-                SendMessageW(s.window, CB_RESETCONTENT, 0, 0);
+        if (entry.control->Kind == ControlKind::ComboBox) {
+            const auto& combo = *static_cast<TComboBox*>(entry.control);
+            if (entry.items != combo.Items) {
+                SendMessageW(entry.window, CB_RESETCONTENT, 0, 0);
                 for (const auto& item : combo.Items) {
-                    SendMessageW(s.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(item)));
+                    SendMessageW(entry.window, CB_ADDSTRING, 0,
+                                 reinterpret_cast<LPARAM>(AsWide(item)));
                 }
-                s.items = combo.Items;
+                entry.items = combo.Items;
             }
-            if (SendMessageW(s.window, CB_GETCURSEL, 0, 0) != combo.ItemIndex()) {
-                SendMessageW(s.window, CB_SETCURSEL, static_cast<WPARAM>(combo.ItemIndex()), 0);
+            if (SendMessageW(entry.window, CB_GETCURSEL, 0, 0) != combo.ItemIndex()) {
+                SendMessageW(entry.window, CB_SETCURSEL, static_cast<WPARAM>(combo.ItemIndex()), 0);
             }
-        } else if (s.control->Kind == ControlKind::CheckBox) {
-            SendMessageW(s.window, BM_SETCHECK,
-                         static_cast<TCheckBox*>(s.control)->Checked ? BST_CHECKED : BST_UNCHECKED,
-                         0);
-        } else if (s.control->Kind == ControlKind::RadioGroup) {
-            const int32_t selected = static_cast<TRadioGroup*>(s.control)->ItemIndex();
-            for (size_t i = 0; i < s.buttons.size(); ++i) {
-                SendMessageW(s.buttons[i], BM_SETCHECK,
-                             static_cast<int32_t>(i) == selected ? BST_CHECKED : BST_UNCHECKED, 0);
+        } else if (entry.control->Kind == ControlKind::CheckBox) {
+            SendMessageW(
+                entry.window, BM_SETCHECK,
+                static_cast<TCheckBox*>(entry.control)->Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        } else if (entry.control->Kind == ControlKind::RadioGroup) {
+            const int32_t selected = static_cast<TRadioGroup*>(entry.control)->ItemIndex();
+            for (size_t button = 0; button < entry.buttons.size(); ++button) {
+                SendMessageW(entry.buttons[button], BM_SETCHECK,
+                             static_cast<int32_t>(button) == selected ? BST_CHECKED : BST_UNCHECKED,
+                             0);
             }
-            PushRadioTabStop(s);
+            PushRadioTabStop(entry);
         }
     }
 }
@@ -443,13 +538,14 @@ void Win32Form::PushControls() {
 void Win32Form::PushRadioTabStop(const Shown& group) {
     if (group.control->TabOrder < 0 || group.buttons.empty()) return;
     size_t stop = 0;
-    for (size_t i = 0; i < group.buttons.size(); ++i) {
-        if (SendMessageW(group.buttons[i], BM_GETCHECK, 0, 0) == BST_CHECKED) stop = i;
+    for (size_t button = 0; button < group.buttons.size(); ++button) {
+        if (SendMessageW(group.buttons[button], BM_GETCHECK, 0, 0) == BST_CHECKED) stop = button;
     }
-    for (size_t i = 0; i < group.buttons.size(); ++i) {
-        LONG_PTR style = GetWindowLongPtrW(group.buttons[i], GWL_STYLE);
-        style = i == stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-        SetWindowLongPtrW(group.buttons[i], GWL_STYLE, style);
+    for (size_t button = 0; button < group.buttons.size(); ++button) {
+        LONG_PTR style = GetWindowLongPtrW(group.buttons[button], GWL_STYLE);
+        style =
+            button == stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+        SetWindowLongPtrW(group.buttons[button], GWL_STYLE, style);
     }
 }
 
@@ -478,11 +574,11 @@ void Win32Form::FinishClose() {
 void Win32Form::OnCommand(int id, int code, HWND child) {
     if (closed || handlerDepth > 0) return;
     if (id == IDOK || id == IDCANCEL) {
-        for (const Shown& s : shown) {
-            if (s.control->Kind != ControlKind::Button) continue;
-            const auto& button = *static_cast<const TButton*>(s.control);
+        for (const Shown& entry : shown) {
+            if (entry.control->Kind != ControlKind::Button) continue;
+            const auto& button = *static_cast<const TButton*>(entry.control);
             if ((id == IDOK && button.Default) || (id == IDCANCEL && button.Cancel)) {
-                child = s.window;
+                child = entry.window;
                 code = BN_CLICKED;
                 break;
             }
@@ -494,13 +590,13 @@ void Win32Form::OnCommand(int id, int code, HWND child) {
     }
     const auto found = shownByWindow.find(child);
     if (found == shownByWindow.end() || code != BN_CLICKED) return;
-    const Shown& s = shown[found->second];
-    if (s.control == &form->Button1)
+    const Shown& entry = shown[found->second];
+    if (entry.control == &form->Button1)
         Invoke(&TForm1::Button1Click);
-    else if (s.control == &form->Button2)
+    else if (entry.control == &form->Button2)
         Invoke(&TForm1::Button2Click);
-    else if (s.control->Kind == ControlKind::RadioGroup)
-        PushRadioTabStop(s);
+    else if (entry.control->Kind == ControlKind::RadioGroup)
+        PushRadioTabStop(entry);
 }
 
 int Win32Form::Run(TForm1& theForm) {
@@ -537,12 +633,12 @@ int Win32Form::Run(TForm1& theForm) {
         if (IsOurControl(focus)) lastFocus = focus;
         const HWND wantDefault = IsPushButton(focus) ? focus : nullptr;
         if (wantDefault != defaultShown) {
-            for (const Shown& s : shown) {
-                if (s.control->Kind != ControlKind::Button) continue;
-                const bool isDefault = wantDefault ? s.window == wantDefault
-                                                   : static_cast<TButton*>(s.control)->Default;
-                SendMessageW(s.window, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
-                             TRUE);
+            for (const Shown& entry : shown) {
+                if (entry.control->Kind != ControlKind::Button) continue;
+                const bool isDefault = wantDefault ? entry.window == wantDefault
+                                                   : static_cast<TButton*>(entry.control)->Default;
+                SendMessageW(entry.window, BM_SETSTYLE,
+                             isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
             }
             defaultShown = wantDefault;
         }
@@ -579,6 +675,10 @@ LRESULT Win32Form::ControlColor(HDC dc, HWND child) {
     // panels and what stands on them take the parent's colour.
     const bool input = control->Kind == ControlKind::Edit || control->Kind == ControlKind::ComboBox;
     if (input && control->Color == -1) return 0;
+    if (control->Kind == ControlKind::Label && control->Color == -1) {
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
+    }
     const COLORREF color = ColorOf(control);
     SetBkColor(dc, color);
     return reinterpret_cast<LRESULT>(BrushFor(color));
@@ -639,7 +739,9 @@ LRESULT Win32Form::HandleFormMessage(HWND window, UINT message, WPARAM wParam, L
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Panels paint their colour and a raised edge and pass their children's notifications to the form.
+// Panels are flat, in their colour alone, as the form around them: a raised edge would stand as
+// a lone dark line at the right of the main panel, broken by the status line across it. They keep
+// the font they are given, as controls do, and pass their children's notifications to the form.
 LRESULT CALLBACK Win32Form::PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: {
@@ -649,15 +751,12 @@ LRESULT CALLBACK Win32Form::PanelProc(HWND window, UINT message, WPARAM wParam, 
         FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
         return 1;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(window, &paint);
-        RECT client{};
-        GetClientRect(window, &client);
-        DrawEdge(dc, &client, BDR_RAISEDOUTER, BF_RECT);
-        EndPaint(window, &paint);
+    case WM_SETFONT:
+        SetWindowLongPtrW(window, kFontSlot, static_cast<LONG_PTR>(wParam));
+        if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
         return 0;
-    }
+    case WM_GETFONT:
+        return GetWindowLongPtrW(window, kFontSlot);
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
@@ -687,26 +786,30 @@ LRESULT CALLBACK Win32Form::GroupProc(HWND window, UINT message, WPARAM wParam, 
     const std::u16string caption = WindowText(window);
     if (!caption.empty()) {
         SIZE extent{};
-        GetTextExtentPoint32W(dc, W(caption), static_cast<int>(caption.size()), &extent);
+        GetTextExtentPoint32W(dc, AsWide(caption), static_cast<int>(caption.size()), &extent);
         RECT text{6, 0, 6 + extent.cx + 4, metrics.tmHeight};
         FillRect(dc, &text, brush);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        TextOutW(dc, 8, 0, W(caption), static_cast<int>(caption.size()));
+        TextOutW(dc, 8, 0, AsWide(caption), static_cast<int>(caption.size()));
     }
     SelectObject(dc, oldFont);
     EndPaint(window, &paint);
     return 0;
 }
 
-int Win32Form::TextWidth(const TControl* control, const std::u16string& text) {
+// The text's width in the control's font, and the height of a whole line of that font.
+SIZE Win32Form::TextExtent(const TControl* control, const std::u16string& text) {
     const HDC dc = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, FontFor(control));
     SIZE extent{};
-    GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32W(dc, AsWide(text), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return extent.cx;
+    extent.cy = std::max<LONG>(extent.cy, metrics.tmHeight);
+    return extent;
 }
 
 // The memo is for reading only: it never takes the focus, so clicks in it are ignored and the
@@ -734,7 +837,7 @@ LRESULT CALLBACK Win32Form::MemoProc(HWND window, UINT message, WPARAM wParam, L
 
 void Win32Form::ShowMessage(const std::u16string& text) {
     const HWND owner = formWindow && IsWindowVisible(formWindow) ? formWindow : nullptr;
-    MessageBoxW(owner, W(text), W(applicationTitle),
+    MessageBoxW(owner, AsWide(text), AsWide(applicationTitle),
                 MB_OK | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL));
 }
 
@@ -745,7 +848,7 @@ void Win32Form::ShowConfirmation(const std::u16string& text) {
     centreArea = WorkAreaOf(monitor);
     centreNextBox = true;
     const HHOOK hook = SetWindowsHookExW(WH_CBT, CentreBoxHook, nullptr, GetCurrentThreadId());
-    MessageBoxW(owner, W(text), kConfirmationCaption,
+    MessageBoxW(owner, AsWide(text), kConfirmationCaption,
                 MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL));
     if (hook) UnhookWindowsHookEx(hook);
     centreNextBox = false;
@@ -754,11 +857,11 @@ void Win32Form::ShowConfirmation(const std::u16string& text) {
 void Win32Form::SetFocus(TControl& control) {
     const auto found = shownByControl.find(&control);
     if (found == shownByControl.end()) return;
-    const Shown& s = shown[found->second];
-    HWND target = s.window;
-    if (!s.buttons.empty()) {
-        target = s.buttons.front();
-        for (HWND button : s.buttons) {
+    const Shown& entry = shown[found->second];
+    HWND target = entry.window;
+    if (!entry.buttons.empty()) {
+        target = entry.buttons.front();
+        for (HWND button : entry.buttons) {
             if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) target = button;
         }
     }
@@ -772,15 +875,15 @@ void Win32Form::Close() {
 }
 
 int32_t Win32Form::FormLeft() {
-    RECT r{};
-    GetWindowRect(formWindow, &r);
-    return r.left;
+    RECT bounds{};
+    GetWindowRect(formWindow, &bounds);
+    return bounds.left;
 }
 
 int32_t Win32Form::FormTop() {
-    RECT r{};
-    GetWindowRect(formWindow, &r);
-    return r.top;
+    RECT bounds{};
+    GetWindowRect(formWindow, &bounds);
+    return bounds.top;
 }
 
 // A stored position from another screen set-up may lie where nobody can reach the title bar;
@@ -808,9 +911,7 @@ void Win32Form::MoveForm(int32_t left, int32_t top) {
 void Win32Form::RepaintLabel(TLabel& label) {
     const auto found = shownByControl.find(&label);
     if (found == shownByControl.end()) return;
-    const HWND window = shown[found->second].window;
-    SetTextIfChanged(window, label.Caption);
-    UpdateWindow(window);
+    SetLabelText(shown[found->second].window, label.Caption, true);
 }
 
 } // namespace win32

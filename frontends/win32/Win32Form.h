@@ -68,13 +68,35 @@ class Win32Form final : public FormHost {
     static LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // A child window to create: class, styles, caption, place and size inside its parent, id.
+    struct ChildWindow {
+        const wchar_t* className = L"";
+        DWORD style = 0;
+        DWORD exStyle = 0;
+        std::u16string text;
+        int left = 0, top = 0, width = 0, height = 0;
+        int id = 0;
+    };
+
     void RegisterClasses();
     void CreateFormWindow();
     void CreateControls(TControl* parent, HWND parentWindow);
     void CreateControl(TControl& control, HWND parentWindow);
+    static DWORD TabStopOf(const TControl& control);
+    static ChildWindow ChildOf(const TControl& control, const wchar_t* className, DWORD style,
+                               int id);
+    HWND CreateChild(const TControl& control, HWND parentWindow, const ChildWindow& child);
+    HWND CreatePanel(const TControl& panel, HWND parentWindow, int id);
+    HWND CreateLabel(const TLabel& label, HWND parentWindow, int id);
+    HWND CreateEdit(const platform::TEdit& edit, HWND parentWindow, int id);
+    HWND CreateComboBox(const TControl& combo, HWND parentWindow, int id);
+    HWND CreateRadioGroup(const platform::TRadioGroup& group, HWND parentWindow, int id,
+                          Shown& shownGroup);
+    HWND CreateMemo(const platform::TMemo& memo, HWND parentWindow, int id);
+    HWND CreateButton(const platform::TButton& button, HWND parentWindow, int id);
     HFONT FontFor(const TControl* control);
     HBRUSH BrushFor(COLORREF color);
-    int TextWidth(const TControl* control, const std::u16string& text);
+    SIZE TextExtent(const TControl* control, const std::u16string& text);
     COLORREF ColorOf(const TControl* control) const;
     LRESULT ControlColor(HDC dc, HWND child);
 

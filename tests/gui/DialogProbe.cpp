@@ -1,23 +1,30 @@
 // A small Windows program the GUI tests run beside the dialog: it reads the version record of an
-// executable, and the size, styles and focused control of a window found by its title, printing
-// UTF-8 lines "key=value" for the shell scripts to compare; and it holds a file open as another
-// program reading the exchange file would.
+// executable, and the size, styles, focused control and layout of a window found by its title,
+// printing UTF-8 lines "key=value" for the shell scripts to compare; and it holds a file open as
+// another program reading the exchange file would.
+#include "LayoutCheck.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-void Print(const std::wstring& key, const std::wstring& value) {
-    const std::wstring line = key + L"=" + value + L"\n";
-    const int size = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
+std::string Utf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                          nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), bytes.data(), size,
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
                         nullptr, nullptr);
+    return bytes;
+}
+
+void Print(const std::wstring& key, const std::wstring& value) {
+    const std::string bytes = Utf8(key + L"=" + value + L"\n");
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
@@ -117,6 +124,106 @@ int PrintFocus(const wchar_t* title) {
     return 0;
 }
 
+// The inspector's report arrives by WM_COPYDATA at a message-only window of the probe.
+std::wstring inspectorReport;
+
+LRESULT CALLBACK ReportSinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        inspectorReport.assign(static_cast<const wchar_t*>(copy->lpData),
+                               copy->cbData / sizeof(wchar_t));
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Asks the inspector library, hooked into the window's thread, for its report on the window.
+bool InspectWindow(HWND window) {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring library = path;
+    library.resize(library.find_last_of(L"\\/") + 1);
+    library += L"kz38_dialog_inspect.dll";
+    const HMODULE inspector = LoadLibraryW(library.c_str());
+    if (!inspector) return false;
+    // Through void*: GetProcAddress's type is not the hook's.
+    const auto hook = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(inspector, "InspectHook")));
+
+    WNDCLASSW sinkClass{};
+    sinkClass.lpfnWndProc = ReportSinkProc;
+    sinkClass.hInstance = GetModuleHandleW(nullptr);
+    sinkClass.lpszClassName = L"Kz38InspectSink";
+    RegisterClassW(&sinkClass);
+    const HWND sink = CreateWindowExW(0, sinkClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                      nullptr, sinkClass.hInstance, nullptr);
+    const HHOOK installed = hook ? SetWindowsHookExW(WH_CALLWNDPROC, hook, inspector,
+                                                     GetWindowThreadProcessId(window, nullptr))
+                                 : nullptr;
+    if (installed && sink) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, RegisterWindowMessageW(L"Kz38InspectLayout"),
+                            reinterpret_cast<WPARAM>(sink), 0, SMTO_NORMAL, 10000, &ignored);
+    }
+    if (installed) UnhookWindowsHookEx(installed);
+    if (sink) DestroyWindow(sink);
+    return !inspectorReport.empty();
+}
+
+// Every visible control of the window, in the window's client area, with its font as the
+// program asked for it (face and LOGFONT height); then whatever LayoutFaults finds, one "Fault"
+// line each.
+int PrintLayout(const wchar_t* title) {
+    const HWND window = FindWindowW(nullptr, title);
+    if (!window || !InspectWindow(window)) return 1;
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    Print(L"Title", text);
+    RECT client{};
+    GetClientRect(window, &client);
+    Print(L"Client", std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom));
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    Print(L"ClientOrigin", std::to_wstring(origin.x) + L"," + std::to_wstring(origin.y));
+    // Everything painted before the probe answers: a screenshot taken next shows the whole dialog.
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+    std::vector<layout::PlacedWindow> windows;
+    std::wistringstream lines(inspectorReport);
+    for (std::wstring line; std::getline(lines, line);) {
+        std::vector<std::wstring> fields;
+        std::wistringstream cells(line);
+        for (std::wstring cell; std::getline(cells, cell, L'\t');) fields.push_back(cell);
+        if (fields.size() == 12) fields.emplace_back();
+        if (fields.size() != 13) return 1;
+        layout::PlacedWindow placed;
+        placed.id = std::stoll(fields[0]);
+        placed.parent = std::stoll(fields[1]);
+        placed.className = Utf8(fields[2]);
+        placed.left = std::stoi(fields[3]);
+        placed.top = std::stoi(fields[4]);
+        placed.width = std::stoi(fields[5]);
+        placed.height = std::stoi(fields[6]);
+        placed.visible = fields[7] == L"1";
+        placed.textWidth = std::stoi(fields[10]);
+        placed.textHeight = std::stoi(fields[11]);
+        // Edits and lists hold values, not captions: their place tells them apart.
+        const bool holdsValue = _wcsicmp(fields[2].c_str(), L"Edit") == 0 ||
+                                _wcsicmp(fields[2].c_str(), L"ComboBox") == 0;
+        if (!holdsValue) placed.text = Utf8(fields[12]);
+        if (!placed.visible) continue;
+        windows.push_back(placed);
+        std::wstring shown = fields[2] + L" " + fields[3] + L"," + fields[4] + L" " + fields[5] +
+                             L"x" + fields[6] + L" " + fields[8] + L"/" + fields[9];
+        if (!holdsValue && !fields[12].empty()) shown += L" " + fields[12];
+        Print(L"Window", shown);
+    }
+    for (const std::string& fault : layout::LayoutFaults(windows)) {
+        std::fputs(("Fault=" + fault + "\n").c_str(), stdout);
+    }
+    return 0;
+}
+
 // Opens the file for reading as a viewer would, sharing reading and writing, and deletion too
 // when asked (share "all") or not ("read-write"), says "Held" and keeps it open for the seconds
 // given.
@@ -142,7 +249,7 @@ int main() {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!args || (count != 3 && count != 5)) {
-        std::fputs("usage: DialogProbe version FILE | window TITLE | focus TITLE"
+        std::fputs("usage: DialogProbe version FILE | window TITLE | focus TITLE | layout TITLE"
                    " | hold FILE all|read-write SECONDS\n",
                    stderr);
         return 2;
@@ -152,5 +259,6 @@ int main() {
     if (command == L"version") return PrintVersion(args[2]);
     if (command == L"window") return PrintWindow(args[2]);
     if (command == L"focus") return PrintFocus(args[2]);
+    if (command == L"layout") return PrintLayout(args[2]);
     return 2;
 }

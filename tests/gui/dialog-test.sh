@@ -381,6 +381,82 @@ ProductVersion=$version"
 $got"
   ;;
 
+overlap)
+  # The dialog as a Windows user sees it: no two controls on top of each other (a panel or a
+  # radio group and what it holds aside), every label's text whole inside the label and 4 px
+  # clear of what stands beside it; the caption, the client size, the inputs' places and sizes
+  # and every font as designed; and flat panels, whose edges show nothing but their colour.
+  dir=$work/overlap
+  make_folder "$dir"
+  start_dialog "$dir"
+  w=$(find_window "$title") || fail "no dialog"
+  focus_window "$w"
+  got=$(run_probe layout "$title")
+  grep -q '^Window=' <<<"$got" || fail "the dialog could not be inspected: $got"
+  faults=$(grep '^Fault=' <<<"$got")
+  [ -z "$faults" ] || fail "layout:
+$faults"
+  [ "$(sed -n '1,2p' <<<"$got")" = "Title=$title
+Client=493x407" ] || fail "caption or client size: $(sed -n '1,2p' <<<"$got")"
+  inputs=$(sed -n 's/^Window=\(Kz38Panel\|Kz38Group\|ComboBox\|Edit\|Button\) /\1 /p' <<<"$got")
+  expected=$(cat <<'EOF'
+Kz38Panel 0,0 493x366 Tahoma/-13
+ComboBox 48,4 80x21 Tahoma/-13
+ComboBox 48,28 80x21 Tahoma/-13
+ComboBox 136,28 170x21 Tahoma/-13
+Edit 72,112 40x21 Tahoma/-13
+Edit 200,56 105x21 Tahoma/-13
+Edit 200,80 105x21 Tahoma/-13
+Edit 200,252 105x21 Tahoma/-13
+ComboBox 200,136 105x21 Tahoma/-13
+Edit 48,64 50x21 Tahoma/-13
+Edit 48,88 50x21 Tahoma/-13
+Button 8,232 140x17 Tahoma/-13 ３桁毎カンマ付加
+Button 152,232 100x17 Tahoma/-13 単位の付加
+ComboBox 200,160 105x21 Tahoma/-13
+Kz38Group 8,184 145x41 Tahoma/-13 小数点以下の０表示
+Button 16,201 59x20 Tahoma/-13 無
+Button 83,201 59x20 Tahoma/-13 有
+Kz38Group 160,184 145x41 Tahoma/-13 寸法値の単位
+Button 168,201 59x20 Tahoma/-13 mm
+Button 235,201 59x20 Tahoma/-13 ｍ
+Button 256,232 124x17 Tahoma/-13 寸法値を全角化
+Button 384,232 100x17 Tahoma/-13 寸法図形化
+Edit 200,276 105x21 Tahoma/-13
+Edit 200,300 105x21 Tahoma/-13
+Edit 200,324 105x21 Tahoma/-13
+Edit 311,1 177x225 Tahoma/-13
+Kz38Panel 0,366 493x41 Tahoma/-13
+Button 296,374 89x25 Tahoma/-13 ＯＫ (&Y)
+Button 392,374 89x25 Tahoma/-13 キャンセル (&N)
+EOF
+)
+  [ "$inputs" = "$expected" ] || fail "inputs:
+$(diff <(echo "$expected") <(echo "$inputs"))"
+  # Labels take their size from their text; the small caption alone has its own font and stands
+  # where the design puts it; all 22 labels and the status line are there.
+  labels=$(grep -c '^Window=Static ' <<<"$got")
+  [ "$labels" = 23 ] || fail "$labels labels"
+  other_fonts=$(sed -n 's/^Window=Static \([0-9]*,[0-9]*\) [0-9]*x[0-9]* /\1 /p' <<<"$got" | grep -v ' Tahoma/-13')
+  [ "$other_fonts" = "8,52 ＭＳ ゴシック/-11 （線矢印）" ] || fail "label fonts: $other_fonts"
+  # The panels' outer pixels, beside and below the controls: the columns at both sides of the
+  # main panel below the memo and the rows where the two panels meet.
+  command -v import >/dev/null && command -v convert >/dev/null || skip "imagemagick is not installed"
+  mkdir -p "$out"
+  shot=$out/dialog-overlap.png
+  import -window root "$shot"
+  origin=$(sed -n 's/^ClientOrigin=//p' <<<"$got")
+  x0=${origin%,*} y0=${origin#*,}
+  for edge in "1x116+$((x0 + 492))+$((y0 + 230))" "1x116+$x0+$((y0 + 230))" \
+    "493x1+$x0+$((y0 + 365))" "493x1+$x0+$((y0 + 366))"; do
+    colours=$(convert "$shot" -crop "$edge" +repage -depth 8 -unique-colors txt:- |
+      sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr '\n' ' ')
+    [ "$colours" = "C0DCC0 " ] || fail "the panel's edge $edge shows $colours"
+  done
+  press "$w" Escape
+  wait_exit
+  ;;
+
 *)
   fail "unknown case $case_name"
   ;;
