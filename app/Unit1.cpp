@@ -33,8 +33,8 @@ const char16_t* const kKz38MemoLines[] = {
 
 // kz37's memo: what the three points are, and that kz38 goes on from the chain it starts.
 const char16_t* const kKz37MemoLines[] = {
-    u"◇直列寸法の最初の寸法を",
-    u"　作図します。",
+    u"◇直列寸法の最初の",
+    u"　寸法を作図します。",
     u"　",
     u"◆指示する３点は",
     u"　１点目：寸法を測る点",

@@ -7,7 +7,6 @@
 #include "util/ExtendedTrig.h"
 #include "util/MyFunc.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -287,8 +286,10 @@ void TForm1::SendEndMarks(const PlanePoint& da, const PlanePoint& db, double sca
 }
 
 bool TForm1::PickedPointsHandedOver() const noexcept {
-    for (size_t n = 1; n <= static_cast<size_t>(std::max(Tool.PointsNeeded, 0)); ++n)
-        if (!JG || JG->IPoints.size() <= n || !JG->IPoints[n].flg) return false;
+    for (int32_t n = 1; n <= Tool.PointsNeeded; ++n) {
+        const auto index = static_cast<size_t>(n);
+        if (!JG || JG->IPoints.size() <= index || !JG->IPoints[index].flg) return false;
+    }
     return true;
 }
 
@@ -326,9 +327,9 @@ bool TForm1::SaveAnswer(bool overflowed) {
 void TForm1::RunGaibuProc() {
     AnswerWritten = false;
     keepLoadedChain = false;
-    // Without a scale line there is no chain to extend: the settings file then stays as the
-    // sibling tool or an earlier run left it. Every other run saves it, a refused one with the
-    // chain as it was loaded.
+    // The settings file is saved after every run, a refused one with the chain as loaded, but
+    // for one without a scale line: the file then stays as the sibling tool or an earlier run
+    // left it.
     SettingsToSave = psc > 0;
     if (!JG) return;
     // Without a stored scale there is no chain to extend (and nothing to divide by).

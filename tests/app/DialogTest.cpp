@@ -161,8 +161,8 @@ TEST(DialogDesign, Kz37HasKz38sControlsUnderItsOwnCaptionAndMemo) {
     const TForm1 kz38(host, kKz38Tool);
     const TForm1 kz37(host, kKz37Tool);
     EXPECT_EQ(kz37.Caption, u"kz37－垂直寸法線の作図");
-    EXPECT_EQ(kz37.Memo1.Lines, (std::vector<std::u16string>{u"◇直列寸法の最初の寸法を",
-                                                             u"　作図します。",
+    EXPECT_EQ(kz37.Memo1.Lines, (std::vector<std::u16string>{u"◇直列寸法の最初の",
+                                                             u"　寸法を作図します。",
                                                              u"　",
                                                              u"◆指示する３点は",
                                                              u"　１点目：寸法を測る点",
