@@ -23,11 +23,33 @@ constexpr int32_t kLabelHeight = 13;
 const char16_t* const kMarkerItems[] = {u"線矢印", u"△", u"□",  u"Ｏ", u"○",  u"■",
                                         u"▲",      u"●", u"～", u"＞", u"／", u"△"};
 
-const char16_t* const kMemoLines[] = {
-    u"◇垂直寸法線の設定は",    u"　水平寸法線の設定とは", u"　別に呼出・登録しており",
-    u"　水平寸法線の設定を",   u"　共有利用していません", u"　",
-    u"◆設定データは kz37と",   u"　共用利用します。",     u"◆追加する寸法線は",
-    u"　外側のみです。",       u"　内側には出来ません。", u"　",
+// kz38's memo: what it shares with whom and that it adds outside the chain only.
+const char16_t* const kKz38MemoLines[] = {
+    u"◇垂直寸法線の設定は",  u"　水平寸法線の設定とは", u"　別に呼出・登録しており",
+    u"　水平寸法線の設定を", u"　共有利用していません", u"　",
+    u"◆設定データは kz37と", u"　共用利用します。",     u"◆追加する寸法線は",
+    u"　外側のみです。",     u"　内側には出来ません。", u"　",
+};
+
+// kz37's memo: what the three points are, and that kz38 goes on from the chain it starts.
+const char16_t* const kKz37MemoLines[] = {
+    u"◇直列寸法の最初の",
+    u"　寸法を作図します。",
+    u"　",
+    u"◆指示する３点は",
+    u"　１点目：寸法を測る点",
+    u"　２点目：寸法を測る点",
+    u"　３点目：寸法線の位置",
+    u"　",
+    u"◆続きの寸法は kz38で",
+    u"　外側に追加します。",
+    u"◆設定データは kz38と",
+    u"　共用利用します。",
+    u"　",
+};
+
+// Both tools draw through the host's external commands, which cannot reach into blocks.
+const char16_t* const kBlockNoteLines[] = {
     u"◆ブロック図形内のもの",  u"　は処理出来ませんので", u"　御注意下さい。",
     u"　ブロック編集内で行う", u"　場合には、本ソフトを", u"　Jw_cadのインストール・",
     u"　フォルダに配置して",   u"　実行を行う必要がある", u"　場合があります。",
@@ -39,7 +61,21 @@ int32_t CellsWidth(const std::u16string& text) {
 
 } // namespace
 
-TForm1::TForm1(platform::FormHost& host) : Host(host) {
+const ToolKind kKz38Tool = {
+    "kz38", u"kz38－垂直寸法線の作図＋", kKz38MemoLines, true, 0, u"", &TForm1::RunGaibuProc,
+};
+
+const ToolKind kKz37Tool = {
+    "kz37",
+    u"kz37－垂直寸法線の作図",
+    kKz37MemoLines,
+    false,
+    3,
+    u"寸法を測る１点目・２点目と寸法線の位置の３点を指示して下さい。",
+    &TForm1::RunFirstDimProc,
+};
+
+TForm1::TForm1(platform::FormHost& host, const ToolKind& tool) : Tool(tool), Host(host) {
     DesignForm();
 }
 
@@ -64,7 +100,7 @@ platform::TLabel& TForm1::AddLabel(platform::TControl& parent, const std::u16str
 // Builds the dialog the way its form file describes it. Tab order counts across the whole form:
 // the twenty inputs 0 to 19, then the two buttons.
 void TForm1::DesignForm() {
-    Caption = u"kz38－垂直寸法線の作図＋";
+    Caption = Tool.Title;
     ClientWidth = 493;
     ClientHeight = 407;
     Color = kFormColor;
@@ -155,7 +191,8 @@ void TForm1::DesignForm() {
     Memo1.TabStop = false;
     Memo1.VerticalScrollBar = true;
     Memo1.WordWrap = false;
-    for (const char16_t* line : kMemoLines) Memo1.Lines.emplace_back(line);
+    for (const char16_t* line : Tool.MemoLines) Memo1.Lines.emplace_back(line);
+    for (const char16_t* line : kBlockNoteLines) Memo1.Lines.emplace_back(line);
 
     place(LabelM, Panel1, 0, 348, ClientWidth, 16, -1);
     LabelM.Alignment = platform::TextAlign::Center;
@@ -224,13 +261,22 @@ void TForm1::FormShow() {
     }
 
     OpenDatFile();
-    if (FileExistsSafe(DatFile)) {
-        Host.MoveForm(Fmx, Fmy);
-    } else {
+    // Refused before the user fills in anything, closing at once with nothing written.
+    const bool settingsFound = FileExistsSafe(DatFile);
+    if (!settingsFound && Tool.NeedsSettingsFile) {
         Host.ShowConfirmation(
             u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。");
         Host.Close();
+        return;
     }
+    if (!PickedPointsHandedOver()) {
+        Host.ShowConfirmation(Tool.MissingPointsMessage);
+        Host.Close();
+        return;
+    }
+    // The first run ever: the value takes the current text type, so that OK works at once.
+    if (!settingsFound) ComboBox3.SetItemIndex(0);
+    Host.MoveForm(Fmx, Fmy);
 }
 
 void TForm1::Button1Click() {
@@ -276,10 +322,8 @@ void TForm1::Button2Click() {
 
 void TForm1::FormClose() {
     if (OKflag) {
-        RunGaibuProc();
-        // Without a scale line there is no chain to extend: the run refused, and the settings
-        // file stays as the sibling tool or an earlier run left it.
-        if (psc > 0) {
+        (this->*Tool.Run)();
+        if (SettingsToSave) {
             Fmx = Host.FormLeft();
             Fmy = Host.FormTop();
             SaveDatFile();

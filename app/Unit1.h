@@ -1,14 +1,17 @@
-// Unit Unit1: the tool's one dialog TForm1 — its design as data, its four event handlers, the
-// shared settings file (its lines in app/SettingsFile.h), and RunGaibuProc, which adds the new
-// dimension to the chain.
+// Unit Unit1: the one dialog TForm1 of both tools — its design as data, its four event handlers,
+// the shared settings file (its lines in app/SettingsFile.h), RunGaibuProc, with which kz38 adds
+// a dimension to the chain, and RunFirstDimProc, with which kz37 draws the chain's first one.
 #pragma once
 
 #include "exchange/JwwGaibu.h"
 #include "platform/FormModel.h"
 #include "util/MyFunc.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,10 +53,32 @@ struct RunInputs {
 // Where the picked point lies against the previous chain, along the axis frame's y direction.
 enum class ChainSide { Inside, Below, Above };
 
+class TForm1;
+
+// What sets the two tools on the one dialog apart. Both share the inputs, their checks and the
+// settings file kz37.dat; kz37 draws the first dimension of a chain from three picked points and
+// creates the file, kz38 extends the chain the file holds.
+struct ToolKind {
+    const char* Name;      // the program's name: "kz38" or "kz37"
+    const char16_t* Title; // the dialog's caption, which is also the application's title
+    // The memo's own lines; the notes on blocks that both tools share follow them.
+    std::span<const char16_t* const> MemoLines;
+    bool NeedsSettingsFile; // refuses at show while kz37.dat is missing
+    // Picked points 1 to PointsNeeded must all have been handed over (the host wrote "hpN");
+    // otherwise the tool refuses at show with MissingPointsMessage.
+    int32_t PointsNeeded;
+    const char16_t* MissingPointsMessage;
+    void (TForm1::*Run)(); // what FormClose runs after OK
+};
+
+extern const ToolKind kKz38Tool;
+extern const ToolKind kKz37Tool;
+
 class TForm1 {
   public:
-    // The front end that shows this form; handlers talk to the screen only through it.
-    explicit TForm1(platform::FormHost& host);
+    // The front end that shows this form; handlers talk to the screen only through it. The tool
+    // decides the caption, the memo, what showing requires and what OK draws.
+    explicit TForm1(platform::FormHost& host, const ToolKind& tool = kKz38Tool);
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -69,8 +94,12 @@ class TForm1 {
     double p1x = 0.0, p1y = 0.0, p2x = 0.0, p2y = 0.0, p3x = 0.0, p3y = 0.0;
     std::unique_ptr<TJGdata> JG;
 
+    const ToolKind& Tool;
+
     // The last run got as far as writing the exchange file (the answer for the host).
     bool AnswerWritten = false;
+    // The last run leaves the settings file to be saved when the dialog closes.
+    bool SettingsToSave = false;
 
     // ---- Design of the form ----
     std::u16string Caption;
@@ -124,6 +153,7 @@ class TForm1 {
     void OpenDatFile();
     void SaveDatFile();
     void RunGaibuProc();
+    void RunFirstDimProc();
 
   private:
     platform::FormHost& Host;
@@ -141,6 +171,10 @@ class TForm1 {
     double CurrentScale() const noexcept;
     // plg, psc, pjk and p1x to p3y as they are saved: the chain and the frame it is expressed in.
     void SettleChainFrame() noexcept;
+    // The host handed over every point the tool needs.
+    bool PickedPointsHandedOver() const noexcept;
+    // Picked point n as the host handed it over; (0, 0) when it did not.
+    PlanePoint PickedPoint(size_t n) const noexcept;
 
     // ---- Steps of RunGaibuProc ----
     RunInputs ReadDialogValues(double scale) const;
@@ -162,4 +196,11 @@ class TForm1 {
                       const RunInputs& in);
     void SendMarkerAt(const PlanePoint& at, double angle, int32_t choice, bool reversed,
                       double scale, const RunInputs& in);
+    // A length or point that is not finite (an input too large for the drawing) must not reach
+    // the host as a plausible-looking wrong number.
+    static bool InputsOverflowed(const RunInputs& in,
+                                 std::initializer_list<PlanePoint> points) noexcept;
+    // The end of a drawn run: the host's text type again and the answer written, unless a number
+    // overflowed on the way; then nothing is written and the result is false.
+    bool SaveAnswer(bool overflowed);
 };

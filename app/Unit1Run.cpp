@@ -1,5 +1,6 @@
 // RunGaibuProc and its steps: the new dimension beyond the lower or upper end of the chain, its
-// extension lines, dimension line, value text and end markers, sent to the host.
+// extension lines, dimension line, value text and end markers, sent to the host; and
+// RunFirstDimProc, kz37's first dimension of a chain, on the same steps.
 #include "app/Unit1.h"
 
 #include "platform/TextFile.h"
@@ -20,6 +21,7 @@ const char16_t* const kNoChainMessage =
     u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
 const char16_t* const kInsideMessage = u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
 const char16_t* const kZeroLengthMessage = u"寸法が「0」になりますので作図出来ません";
+const char16_t* const kOverflowMessage = u"寸法が大きすぎて作図出来ません";
 
 // The exact pi, where util's geometry has the short 3.14159265358979: these radians only make
 // the directions of arrow strokes, overshoots and the value text out of the dialog's angles.
@@ -283,9 +285,52 @@ void TForm1::SendEndMarks(const PlanePoint& da, const PlanePoint& db, double sca
     SendMarkerAt(db, endAngle, in.EndMarker, reversed, scale, in);
 }
 
+bool TForm1::PickedPointsHandedOver() const noexcept {
+    for (int32_t n = 1; n <= Tool.PointsNeeded; ++n) {
+        const auto index = static_cast<size_t>(n);
+        if (!JG || JG->IPoints.size() <= index || !JG->IPoints[index].flg) return false;
+    }
+    return true;
+}
+
+PlanePoint TForm1::PickedPoint(size_t n) const noexcept {
+    if (!JG || JG->IPoints.size() <= n) return {};
+    return {JG->IPoints[n].x, JG->IPoints[n].y};
+}
+
+// Huge but valid inputs (a gap of 1e308 mm, a scale of 1e306) overflow only in products and sums,
+// and the writer marks its buffer when it is given such a number (t_MemNonFinite); an input that
+// is already not finite counts even where no command takes it.
+bool TForm1::InputsOverflowed(const RunInputs& in,
+                              std::initializer_list<PlanePoint> points) noexcept {
+    bool overflowed = false;
+    for (const double v : {in.TextGap, in.PointGap, in.ExtOvershoot, in.ReverseOvershoot})
+        overflowed = overflowed || !std::isfinite(v);
+    for (const PlanePoint& p : points)
+        overflowed = overflowed || !std::isfinite(p.x) || !std::isfinite(p.y);
+    return overflowed;
+}
+
+bool TForm1::SaveAnswer(bool overflowed) {
+    // The host's own text type again for whatever it draws next.
+    JG->S_Mjs(JG->CurMjs, JG->CurMjsW, JG->CurMjsH, JG->CurMjsD, JG->CurMjsC, 0);
+    if (overflowed || JG->t_MemNonFinite) return false;
+
+    SetStatus(u"ファイル生成中です");
+    const std::u16string answer = ExeDir + u"JWC_TEMP.TXT";
+    // The file's presence cannot tell: where the failed answer could not be deleted (a
+    // read-only folder), the host's own input is still there.
+    AnswerWritten = JG->SaveTempFile(answer);
+    return true;
+}
+
 void TForm1::RunGaibuProc() {
     AnswerWritten = false;
     keepLoadedChain = false;
+    // The settings file is saved after every run, a refused one with the chain as loaded, but
+    // for one without a scale line: the file then stays as the sibling tool or an earlier run
+    // left it.
+    SettingsToSave = psc > 0;
     if (!JG) return;
     // Without a stored scale there is no chain to extend (and nothing to divide by).
     if (psc <= 0) {
@@ -300,21 +345,13 @@ void TForm1::RunGaibuProc() {
     const RunInputs in = ReadDialogValues(scale);
     PlanePoint a0, b0, c0;
     PreviousChainInCurrentUnits(scale, a0, b0, c0);
-    // A coordinate that overflowed must not reach the host as a plausible-looking wrong one.
-    // Huge but valid inputs (a gap of 1e308 mm, a scale of 1e306) overflow only in products and
-    // sums, and the writer marks its buffer when it is given such a number (t_MemNonFinite);
-    // an input that is already not finite counts even where no command takes it.
-    bool overflowed = false;
-    for (const double v : {in.TextGap, in.PointGap, in.ExtOvershoot, in.ReverseOvershoot, a0.x,
-                           a0.y, b0.x, b0.y, c0.x, c0.y})
-        overflowed = overflowed || !std::isfinite(v);
+    const bool overflowed = InputsOverflowed(in, {a0, b0, c0});
 
     // From here on a0 is the lower end, b0 the upper one.
     OrderChainEnds(axisAngle, a0, b0);
 
     // The chain grows outward only: a point within it, its ends included, is refused.
-    PlanePoint picked;
-    if (JG->IPoints.size() > 1) picked = {JG->IPoints[1].x, JG->IPoints[1].y};
+    const PlanePoint picked = PickedPoint(1);
     const ChainSide side = OutsideSide(axisAngle, a0, b0, picked);
     if (side == ChainSide::Inside) {
         keepLoadedChain = true;
@@ -354,18 +391,55 @@ void TForm1::RunGaibuProc() {
 
     SendDimValue(da, db, axisAngle, scale, in);
     SendEndMarks(da, db, scale, in);
-    // The host's own text type again for whatever it draws next.
-    JG->S_Mjs(JG->CurMjs, JG->CurMjsW, JG->CurMjsH, JG->CurMjsD, JG->CurMjsC, 0);
-
     // No answer rather than a wrong one; nothing was drawn, so the chain stays as loaded.
-    if (overflowed || JG->t_MemNonFinite) {
-        keepLoadedChain = true;
+    if (!SaveAnswer(overflowed)) keepLoadedChain = true;
+}
+
+// The two measured points, lower first along the axis frame's y direction, with the dimension
+// line through the third point, drawn the way kz38 draws each dimension it adds. Every refusal
+// leaves both files as they were: nothing is answered and the settings file is not saved.
+void TForm1::RunFirstDimProc() {
+    AnswerWritten = false;
+    SettingsToSave = false;
+    keepLoadedChain = false;
+    if (!JG) return;
+    if (!PickedPointsHandedOver()) {
+        Host.ShowConfirmation(Tool.MissingPointsMessage);
         return;
     }
 
-    SetStatus(u"ファイル生成中です");
-    const std::u16string answer = ExeDir + u"JWC_TEMP.TXT";
-    // The file's presence cannot tell: where the failed answer could not be deleted (a
-    // read-only folder), the host's own input is still there.
-    AnswerWritten = JG->SaveTempFile(answer);
+    const double axisAngle = JG->Jikukaku;
+    const double scale = CurrentScale();
+    const RunInputs in = ReadDialogValues(scale);
+    const PlanePoint first = PickedPoint(1);
+    const PlanePoint second = PickedPoint(2);
+    const PlanePoint onLine = PickedPoint(3);
+    const bool overflowed = InputsOverflowed(in, {first, second, onLine});
+
+    PlanePoint lowerEnd = first, upperEnd = second;
+    OrderChainEnds(axisAngle, lowerEnd, upperEnd);
+    const PlanePoint da = DimLineEnd(axisAngle, lowerEnd, onLine);
+    const PlanePoint db = DimLineEnd(axisAngle, upperEnd, onLine);
+    // Points level along the axis measure nothing.
+    if (Distance(da.x, da.y, db.x, db.y) < kTolerance) {
+        Host.ShowConfirmation(kZeroLengthMessage);
+        return;
+    }
+
+    SetStatus(u"処理中です");
+    SendCurrentAttributes();
+    SendExtLine(lowerEnd, onLine, axisAngle, in.PointGap, in.ExtOvershoot);
+    SendExtLine(upperEnd, onLine, axisAngle, in.PointGap, in.ExtOvershoot);
+    SendDimValue(da, db, axisAngle, scale, in);
+    SendEndMarks(da, db, scale, in);
+    if (!SaveAnswer(overflowed)) {
+        Host.ShowConfirmation(kOverflowMessage);
+        return;
+    }
+    // Only a chain the host will draw is stored: as picked, in drawing units of the current
+    // scale (kz38 orders the ends itself), with the frame SaveDatFile writes beside it.
+    if (AnswerWritten) {
+        StoreChain(first, second, onLine);
+        SettingsToSave = true;
+    }
 }

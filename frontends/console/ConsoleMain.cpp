@@ -1,5 +1,6 @@
-// The headless kz38: the same dialog TForm1, shown as text, filled from command-line options and
-// answered OK or Cancel, so the tool can run in scripts and tests without the host's screen.
+// The headless kz38 or kz37: the same dialog TForm1, shown as text, filled from command-line
+// options and answered OK or Cancel, so the tools can run in scripts and tests without the host's
+// screen. The build makes one program of this source for each tool, naming its ToolKind KZ_TOOL.
 #include "app/Unit1.h"
 #include "frontends/console/ConsoleHost.h"
 #include "platform/Console.h"
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+// The tool this program is.
+const ToolKind& kTool = KZ_TOOL;
 
 constexpr int kExitDone = 0;
 constexpr int kExitNothingWritten = 1;
@@ -150,19 +154,21 @@ bool SetInput(platform::TControl& control, const std::u16string& value) {
 }
 
 void PrintHelp(TForm1& form) {
-    std::printf(
-        "usage: kz38 [--dir DIR] [--ok | --cancel] [--INPUT=VALUE ...]\n"
-        "\n"
-        "Runs the kz38 dialog without a screen. DIR is the tool's folder holding\n"
-        "JWC_TEMP.TXT and kz37.dat (default: the folder of this executable).\n"
-        "  --ok        set the inputs, press OK: exit 0 when the answer was written,\n"
-        "              1 when nothing was written (a failed check, a refusal, no kz37.dat)\n"
-        "  --cancel    press Cancel: nothing is written, exit 0\n"
-        "  (neither)   print the dialog; on a terminal ask OK or Cancel, else Cancel\n"
-        "  --help      this text\n"
-        "Messages and status texts go to standard error. Exit 2: a usage error.\n"
-        "\n"
-        "Inputs, by control name or by meaning (applied after kz37.dat is loaded):\n");
+    const char* const refusedAtShow =
+        kTool.NeedsSettingsFile ? "no kz37.dat" : "too few picked points";
+    std::printf("usage: %s [--dir DIR] [--ok | --cancel] [--INPUT=VALUE ...]\n"
+                "\n"
+                "Runs the %s dialog without a screen. DIR is the tool's folder holding\n"
+                "JWC_TEMP.TXT and kz37.dat (default: the folder of this executable).\n"
+                "  --ok        set the inputs, press OK: exit 0 when the answer was written,\n"
+                "              1 when nothing was written (a failed check, a refusal, %s)\n"
+                "  --cancel    press Cancel: nothing is written, exit 0\n"
+                "  (neither)   print the dialog; on a terminal ask OK or Cancel, else Cancel\n"
+                "  --help      this text\n"
+                "Messages and status texts go to standard error. Exit 2: a usage error.\n"
+                "\n"
+                "Inputs, by control name or by meaning (applied after kz37.dat is loaded):\n",
+                kTool.Name, kTool.Name, refusedAtShow);
     for (const InputOption& option : InputOptions(form)) {
         std::printf("  --%s, --%s\n      %s: %s\n", Utf8(option.control->Name).c_str(),
                     option.meaning, Utf8(DialogLabel(form, *option.control)).c_str(),
@@ -197,7 +203,8 @@ Answer AskUser() {
 }
 
 int Usage(const std::string& message) {
-    std::fprintf(stderr, "kz38: %s (kz38 --help lists the options)\n", message.c_str());
+    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kTool.Name, message.c_str(),
+                 kTool.Name);
     return kExitUsage;
 }
 
@@ -206,7 +213,7 @@ int Usage(const std::string& message) {
 int main(int argc, char** argv) {
     platform::PrepareConsole();
     console::ConsoleHost host(stderr);
-    TForm1 form(host);
+    TForm1 form(host, kTool);
     const std::vector<InputOption> options = InputOptions(form);
 
     bool ok = false, cancel = false;
@@ -244,7 +251,8 @@ int main(int argc, char** argv) {
 
     form.FormShow();
     if (host.CloseRequested) {
-        // No settings file: the tool refused before the dialog opened.
+        // No settings file for kz38, missing picked points for kz37: the tool refused before
+        // the dialog opened.
         form.FormClose();
         return kExitNothingWritten;
     }

@@ -1,16 +1,15 @@
-// Program entry of kz38.exe: creates the one dialog and runs it until it closes.
+// Program entry of a tool's dialog program, kz38.exe or kz37.exe (the build names the tool's
+// ToolKind KZ_TOOL): creates the one dialog and runs it until it closes.
 #include "app/Unit1.h"
 #include "frontends/win32/Win32Form.h"
 
 #include <windows.h>
 
-namespace {
-const std::u16string kApplicationTitle = u"kz38－垂直寸法線の作図＋";
-}
-
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    const ToolKind& tool = KZ_TOOL;
     // The dialog owns the taskbar button itself; the host starts the tool without arguments.
-    win32::Win32Form host(instance, kApplicationTitle);
-    TForm1 form(host);
+    // The application's title is the dialog's caption.
+    win32::Win32Form host(instance, tool.Title);
+    TForm1 form(host, tool);
     return host.Run(form);
 }

@@ -2,6 +2,8 @@
 // without a settings file.
 #include "AppFixture.h"
 
+#include "app/SettingsFile.h"
+
 #include "util/MyFunc.h"
 
 #include <set>
@@ -150,6 +152,53 @@ TEST(DialogDesign, MemoHoldsItsTwentyOneLines) {
     EXPECT_FALSE(form.Memo1.TabStop);
     EXPECT_TRUE(form.Memo1.VerticalScrollBar);
     EXPECT_FALSE(form.Memo1.WordWrap);
+}
+
+// kz37 is the same dialog under its own caption and memo: every control where kz38 has it, with
+// the same captions, limits and defaults, so both read and write kz37.dat alike.
+TEST(DialogDesign, Kz37HasKz38sControlsUnderItsOwnCaptionAndMemo) {
+    RecordingHost host;
+    const TForm1 kz38(host, kKz38Tool);
+    const TForm1 kz37(host, kKz37Tool);
+    EXPECT_EQ(kz37.Caption, u"kz37－垂直寸法線の作図");
+    EXPECT_EQ(kz37.Memo1.Lines, (std::vector<std::u16string>{u"◇直列寸法の最初の",
+                                                             u"　寸法を作図します。",
+                                                             u"　",
+                                                             u"◆指示する３点は",
+                                                             u"　１点目：寸法を測る点",
+                                                             u"　２点目：寸法を測る点",
+                                                             u"　３点目：寸法線の位置",
+                                                             u"　",
+                                                             u"◆続きの寸法は kz38で",
+                                                             u"　外側に追加します。",
+                                                             u"◆設定データは kz38と",
+                                                             u"　共用利用します。",
+                                                             u"　",
+                                                             u"◆ブロック図形内のもの",
+                                                             u"　は処理出来ませんので",
+                                                             u"　御注意下さい。",
+                                                             u"　ブロック編集内で行う",
+                                                             u"　場合には、本ソフトを",
+                                                             u"　Jw_cadのインストール・",
+                                                             u"　フォルダに配置して",
+                                                             u"　実行を行う必要がある",
+                                                             u"　場合があります。"}));
+    EXPECT_EQ(SettingsLinesOf(kz37), SettingsLinesOf(kz38));
+    ASSERT_EQ(kz37.Controls.size(), kz38.Controls.size());
+    for (size_t i = 0; i < kz37.Controls.size(); ++i) {
+        const platform::TControl& a = *kz37.Controls[i];
+        const platform::TControl& b = *kz38.Controls[i];
+        SCOPED_TRACE(platform::Utf16ToUtf8(b.Name));
+        EXPECT_EQ(a.Name, b.Name);
+        EXPECT_EQ((std::vector<int32_t>{a.Left, a.Top, a.Width, a.Height, a.TabOrder, a.Color}),
+                  (std::vector<int32_t>{b.Left, b.Top, b.Width, b.Height, b.TabOrder, b.Color}));
+        EXPECT_EQ(a.Caption, b.Caption);
+        EXPECT_EQ(a.ImeOff, b.ImeOff);
+    }
+    for (platform::TEdit TForm1::*edit :
+         {&TForm1::Edit1, &TForm1::Edit2, &TForm1::Edit3, &TForm1::Edit4, &TForm1::Edit5,
+          &TForm1::Edit6, &TForm1::Edit7, &TForm1::Edit8, &TForm1::Edit9})
+        EXPECT_EQ((kz37.*edit).MaxLength, (kz38.*edit).MaxLength);
 }
 
 // Every control once, parents first, inside its parent, and no two of Panel1's children on

@@ -10,16 +10,8 @@
 
 using Kind = RecordingHost::Kind;
 
-namespace {
-
-// The current attributes of the exchange data below, as the run sends them first.
-const std::vector<std::u16string> kAttributeLines = {u"lg0", u"ly1", u"lc2",
-                                                     u"pn2", u"lt1", u"cn\"$ＭＳ ゴシック"};
-
-} // namespace
-
-// A form whose exchange data is set up in memory: scale 100 in every group, axis angle 0, text
-// type 3 (width 3, spacing 0.5) current, and the previous chain (0,0)-(0,1000) through
+// A form whose exchange data is set up in memory by FillExchangeData (scale 100, axis angle 0,
+// text type 3 current), and the previous chain (0,0)-(0,1000) through
 // (1500,500) stored at scale 100 and angle 0.
 class Run : public FormFixture {
   protected:
@@ -35,19 +27,7 @@ class Run : public FormFixture {
         form = std::make_unique<TForm1>(host);
         TForm1& f = *form;
         f.JG = std::make_unique<TJGdata>();
-        TJGdata& jg = *f.JG;
-        jg.LGrpScale.fill(100.0);
-        jg.CurLGrp = 0;
-        jg.CurLay = 1;
-        jg.CurCol = 2;
-        jg.CurLtp = 1;
-        jg.CurFont = u"ＭＳ ゴシック";
-        for (int i = 1; i <= 10; ++i)
-            jg.Mojisyu[static_cast<size_t>(i)] = {i == 2 ? 2.5 : double(i == 1 ? 2 : i),
-                                                  i == 2 ? 2.5 : double(i == 1 ? 2 : i),
-                                                  i <= 2 ? 0.0 : (i <= 6 ? 0.5 : 1.0), i};
-        jg.CurMjs = 3;
-        if (jg.IPoints.size() < 2) jg.IPoints.resize(100);
+        FillExchangeData(*f.JG);
         f.ComboBox3.Items.assign(11, u"entry");
         f.ComboBox3.SetItemIndex(0);
         SetChain(100, 0, {0, 0}, {0, 1000}, {1500, 500});
@@ -71,14 +51,7 @@ class Run : public FormFixture {
     std::vector<std::u16string> RunAndTakeEntityLines() {
         form->JG->S_Init();
         form->RunGaibuProc();
-        const TJGdata& jg = *form->JG;
-        std::vector<std::u16string> lines(jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
-        if (lines.size() < kAttributeLines.size()) {
-            ADD_FAILURE() << "only " << lines.size() << " lines sent";
-            return {};
-        }
-        EXPECT_EQ(std::vector<std::u16string>(lines.begin(), lines.begin() + 6), kAttributeLines);
-        return {lines.begin() + 6, lines.end()};
+        return EntityLinesSent(*form->JG);
     }
 
     // The one "cs" line (the value text) among the lines.

@@ -3,21 +3,15 @@
 #include "tests/support/CommandLines.h"
 #include "tests/support/Example.h"
 #include "tests/support/Files.h"
+#include "tests/support/Programs.h"
 
 #include "util/MyFunc.h"
-
-#include <sys/wait.h>
 
 #include <cstdlib>
 
 using namespace testsupport;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
 
 class Console : public ::testing::Test {
   public:
@@ -27,20 +21,9 @@ class Console : public ::testing::Test {
                                        std::filesystem::copy_options::overwrite_existing);
     }
 
-    // Runs kz38 on the folder with the arguments (already quoted where needed); input from
-    // /dev/null, so it can never wait for a person.
+    // Runs kz38 on the folder with the arguments (already quoted where needed).
     Outcome Kz38(const std::string& args) {
-        const std::string out = (outputs.path / "out").string();
-        const std::string err = (outputs.path / "err").string();
-        const std::string command = std::string("'") + KZ38_BINARY + "' --dir '" +
-                                    folder.path.string() + "' " + args + " </dev/null >'" + out +
-                                    "' 2>'" + err + "'";
-        const int raw = std::system(command.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = ReadBytes(out);
-        o.err = ReadBytes(err);
-        return o;
+        return RunProgram(KZ38_BINARY, "--dir '" + folder.path.string() + "' " + args, outputs);
     }
 
     std::string Host() const { return ReadBytes(folder.File("JWC_TEMP.TXT")); }

@@ -1,7 +1,7 @@
 // A small Windows program the GUI tests run beside the dialog: it reads the version record of an
-// executable, and the size, styles, focused control and layout of a window found by its title,
-// printing UTF-8 lines "key=value" for the shell scripts to compare; and it holds a file open as
-// another program reading the exchange file would.
+// executable, the size, styles, focused control and layout of a window found by its title and the
+// text of a message box, printing UTF-8 lines "key=value" for the shell scripts to compare; and
+// it holds a file open as another program reading the exchange file would.
 #include "LayoutCheck.h"
 
 #include <windows.h>
@@ -121,6 +121,21 @@ int PrintFocus(const wchar_t* title) {
     Print(L"Focus", std::wstring(className) + L" " + std::to_wstring(origin.x) + L"," +
                         std::to_wstring(origin.y));
     Print(L"Text", text);
+    return 0;
+}
+
+// The text of a message box found by its title: the box's static text (the dialog item 0xFFFF of
+// the system's message box), which X cannot see.
+int PrintBox(const wchar_t* title) {
+    const HWND box = FindWindowW(L"#32770", title);
+    if (!box) return 1;
+    const HWND text = GetDlgItem(box, 0xFFFF);
+    if (!text) return 1;
+    wchar_t message[512] = {};
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(text, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(message), SMTO_ABORTIFHUNG,
+                        5000, &ignored);
+    Print(L"Text", message);
     return 0;
 }
 
@@ -250,7 +265,7 @@ int main() {
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!args || (count != 3 && count != 5)) {
         std::fputs("usage: DialogProbe version FILE | window TITLE | focus TITLE | layout TITLE"
-                   " | hold FILE all|read-write SECONDS\n",
+                   " | box TITLE | hold FILE all|read-write SECONDS\n",
                    stderr);
         return 2;
     }
@@ -260,5 +275,6 @@ int main() {
     if (command == L"window") return PrintWindow(args[2]);
     if (command == L"focus") return PrintFocus(args[2]);
     if (command == L"layout") return PrintLayout(args[2]);
+    if (command == L"box") return PrintBox(args[2]);
     return 2;
 }

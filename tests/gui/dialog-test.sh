@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Drives kz38.exe in a real window under Wine with xdotool, in temporary tool folders, and
-# compares the files it leaves with those of the Linux console kz38 or with the originals.
+# Drives a tool's dialog program, kz38.exe or kz37.exe, in a real window under Wine with xdotool,
+# in temporary tool folders, and compares the files it leaves with those of the Linux console
+# program of the same tool or with the originals. The tool is the one EXE names.
 # usage: dialog-test.sh CASE EXE PROBE EXAMPLE_FOLDER OUTPUT_FOLDER
-# Exit 0 passed, 1 failed, 77 skipped (no X display, or no native kz38 to compare with).
+# Exit 0 passed, 1 failed, 77 skipped (no X display, or no native program to compare with).
 set -uo pipefail
 
 case_name=$1 exe=$2 probe=$3 example=$4 out=$5
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-native=${KZ38_NATIVE_BUILD:+$KZ38_NATIVE_BUILD/bin/kz38}
-title='kz38－垂直寸法線の作図＋'
+tool=$(basename "$exe" .exe)
+native=${KZ38_NATIVE_BUILD:+$KZ38_NATIVE_BUILD/bin/$tool}
+case "$tool" in
+kz37)
+  title='kz37－垂直寸法線の作図'
+  description='垂直寸法線の最初の寸法を作図します'
+  ;;
+*)
+  title='kz38－垂直寸法線の作図＋'
+  description='垂直寸法線を作図します'
+  ;;
+esac
 box_title='確認'
 
 skip() { echo "SKIP: $*"; exit 77; }
@@ -20,7 +31,7 @@ if [ "$case_name" = imports ]; then
   objdump=$(command -v x86_64-w64-mingw32-objdump) || skip "no x86_64-w64-mingw32-objdump"
   dlls=$("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
   [ "$dlls" = "COMCTL32.DLL GDI32.DLL IMM32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ] ||
-    fail "kz38.exe imports $dlls"
+    fail "$tool.exe imports $dlls"
   echo "PASS: imports"
   exit 0
 fi
@@ -29,7 +40,7 @@ fi
 command -v xdotool >/dev/null || skip "xdotool is not installed"
 command -v wine >/dev/null || skip "wine is not installed"
 [ -d "$example" ] || skip "no example folder $example"
-needs_native() { [ -n "$native" ] && [ -x "$native" ] || skip "no native kz38 (set KZ38_NATIVE_BUILD)"; }
+needs_native() { [ -n "$native" ] && [ -x "$native" ] || skip "no native $tool (set KZ38_NATIVE_BUILD)"; }
 
 # The prepared prefix of the caller (scripts/test) when there is one, else the project's own.
 # shellcheck source=/dev/null
@@ -44,10 +55,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A tool folder: the example's files and kz38.exe beside them, as the host has them.
+# A tool folder: the example's files, as the host has them (kz37's example has no kz37.dat yet:
+# its first run creates it).
 make_folder() {
   mkdir -p "$1"
-  cp "$example"/JWC_TEMP.TXT "$example"/kz37.dat "$1"/
+  cp "$example"/JWC_TEMP.TXT "$1"/
+  [ ! -e "$example/kz37.dat" ] || cp "$example"/kz37.dat "$1"/
+}
+
+# A settings file where the example has none: kz38's example's, options, position and chain.
+seed_settings() {
+  [ -e "$1/kz37.dat" ] || cp "$root/examples/example1/kz37.dat" "$1"/
+}
+
+# The settings file is as the example has it: the same bytes, or still absent.
+same_settings() {
+  if [ -e "$example/kz37.dat" ]; then
+    same_file "$1/kz37.dat" "$example/kz37.dat" "$2"
+  else
+    [ ! -e "$1/kz37.dat" ] || fail "$2: a kz37.dat was written"
+  fi
 }
 
 # Replaces line N (counted from 0) of a CR LF file, keeping everything else byte for byte.
@@ -60,10 +87,14 @@ set_line() {
 
 line_of() { awk -v n="$2" 'BEGIN { RS = "\r\n" } NR - 1 == n { sub(/^\xef\xbb\xbf/, ""); print }' "$1"; }
 
-# Starts the dialog in folder $1; sets pid.
+# Starts the dialog of $2 (the tool's exe by default) in folder $1, as the host starts it from
+# the folder's batch file; sets pid.
 start_dialog() {
-  cp "$exe" "$1/kz38.exe"
-  (cd "$1" && exec wine ./kz38.exe) </dev/null >"$1.wine.log" 2>&1 &
+  local program=${2:-$exe}
+  local name
+  name=$(basename "$program")
+  cp "$program" "$1/$name"
+  (cd "$1" && exec wine "./$name") </dev/null >"$1.wine.log" 2>&1 &
   pid=$!
   pids+=("$pid")
 }
@@ -102,7 +133,7 @@ press() {
 wait_exit() {
   local tries=0
   while kill -0 "$pid" 2>/dev/null; do
-    [ $tries -ge 200 ] && fail "$case_name: kz38.exe did not end (${how:-})"
+    [ $tries -ge 200 ] && fail "$case_name: the dialog program did not end (${how:-})"
     sleep 0.1
     tries=$((tries + 1))
   done
@@ -140,11 +171,12 @@ ok)
   while read -r key left top; do
     gui=$work/gui-$key native_dir=$work/native-$key
     make_folder "$gui"
+    seed_settings "$gui"
     set_line "$gui/kz37.dat" 0 "$left"
     set_line "$gui/kz37.dat" 1 "$top"
     make_folder "$native_dir"
     cp "$gui/kz37.dat" "$native_dir/kz37.dat"
-    "$native" --dir "$native_dir" --ok >/dev/null 2>&1 || fail "$key: the console kz38 refused the example"
+    "$native" --dir "$native_dir" --ok >/dev/null 2>&1 || fail "$key: the console $tool refused the example"
     start_dialog "$gui"
     w=$(find_window "$title") || fail "$key: no dialog"
     press "$w" "$key"
@@ -182,8 +214,83 @@ cancel)
     fi
     wait_exit
     same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "$how"
-    same_file "$dir/kz37.dat" "$example/kz37.dat" "$how"
+    same_settings "$dir" "$how"
   done
+  ;;
+
+firstrun)
+  # kz37 in a folder without kz37.dat: the dialog opens with its design defaults where a first
+  # run opens, and Enter draws and creates the settings file, both files byte for byte those of
+  # the Linux kz37.
+  needs_native
+  dir=$work/firstrun native_dir=$work/firstrun-native
+  make_folder "$dir"
+  rm -f "$dir/kz37.dat"
+  make_folder "$native_dir"
+  rm -f "$native_dir/kz37.dat"
+  "$native" --dir "$native_dir" --ok >/dev/null 2>&1 || fail "the console $tool refused the example"
+  start_dialog "$dir"
+  w=$(find_window "$title") || fail "no dialog"
+  [ "$(run_probe focus "$title")" = $'Focus=ComboBox 48,4\nText=線矢印' ] ||
+    fail "the dialog does not open on its first input with its default"
+  press "$w" Return
+  wait_exit
+  [ -e "$dir/kz37.dat" ] || fail "no kz37.dat was created"
+  same_file "$dir/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "firstrun"
+  same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "firstrun"
+  ;;
+
+points)
+  # The host handed over points 1 and 2 only: the confirmation box names the three points it
+  # needs, before the dialog opens; after Enter the program ends and nothing is written.
+  dir=$work/points
+  make_folder "$dir"
+  awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" } !/^hp3 /' "$example/JWC_TEMP.TXT" >"$dir/JWC_TEMP.TXT"
+  cp "$dir/JWC_TEMP.TXT" "$work/points-host.txt"
+  start_dialog "$dir"
+  b=$(find_window "$box_title") || fail "no confirmation box"
+  assert_centred "$b"
+  text=$(run_probe box "$box_title")
+  [ "$text" = "Text=寸法を測る１点目・２点目と寸法線の位置の３点を指示して下さい。" ] ||
+    fail "the box says: $text"
+  xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && fail "the dialog opened"
+  mkdir -p "$out"
+  command -v import >/dev/null && import -window root "$out/box-$tool-points.png"
+  press "$b" Return
+  wait_exit
+  same_file "$dir/JWC_TEMP.TXT" "$work/points-host.txt" "points"
+  same_settings "$dir" "points"
+  ;;
+
+chain)
+  # A whole chain in real windows: kz37.exe with Enter starts it, then kz38.exe, started by the
+  # host with kz38's example point above the chain, extends it with Enter; after each run both
+  # files are those of the Linux kz37 and kz38 doing the same in another folder.
+  needs_native
+  kz38_exe=$(dirname "$exe")/kz38.exe
+  kz38_native=$(dirname "$native")/kz38
+  [ -x "$kz38_native" ] || skip "no native kz38"
+  [ -e "$kz38_exe" ] || fail "no kz38.exe beside $exe"
+  dir=$work/chain native_dir=$work/chain-native
+  make_folder "$dir"
+  make_folder "$native_dir"
+  "$native" --dir "$native_dir" --ok >/dev/null 2>&1 || fail "the console $tool refused the example"
+  start_dialog "$dir"
+  w=$(find_window "$title") || fail "no kz37 dialog"
+  press "$w" Return
+  wait_exit
+  same_file "$dir/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "kz37"
+  same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "kz37"
+  cp "$root/examples/example1/JWC_TEMP.TXT" "$dir/"
+  cp "$root/examples/example1/JWC_TEMP.TXT" "$native_dir/"
+  "$kz38_native" --dir "$native_dir" --ok >/dev/null 2>&1 || fail "the console kz38 refused kz37's chain"
+  start_dialog "$dir" "$kz38_exe"
+  w=$(find_window 'kz38－垂直寸法線の作図＋') || fail "no kz38 dialog"
+  press "$w" Return
+  wait_exit
+  same_file "$dir/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "kz38"
+  same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "kz38"
+  same_file "$dir/JWC_TEMP.TXT" "$root/examples/example1/expected/JWC_TEMP.TXT" "kz38's pinned answer"
   ;;
 
 nodat)
@@ -317,7 +424,7 @@ $got"
   # The dialog as it opens, for a person to look at.
   focus_window "$w"
   mkdir -p "$out"
-  command -v import >/dev/null && import -window root "$out/dialog-example1.png"
+  command -v import >/dev/null && import -window root "$out/dialog-$(basename "$example").png"
   # A click into the memo leaves the focus where it was: the memo is only for reading.
   before=$(run_probe focus "$title")
   xdotool mousemove --window "$w" --sync 400 120 click 1
@@ -370,11 +477,11 @@ $order"
   expected="FixedFileVersion=$version
 FixedProductVersion=$version
 Translation=041104b0
-FileDescription=垂直寸法線を作図します
+FileDescription=$description
 FileVersion=$version
-InternalName=kz38
-OriginalFilename=kz38.exe
-ProductName=kz38
+InternalName=$tool
+OriginalFilename=$tool.exe
+ProductName=$tool
 ProductVersion=$version"
   got=$(run_probe version "$(winepath -w "$exe" 2>/dev/null)")
   [ "$got" = "$expected" ] || fail "version record: got

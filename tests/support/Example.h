@@ -1,5 +1,5 @@
-// The bundled example tool folder, examples/example1, and what kz38 --ok leaves there: the
-// golden answer and settings files in examples/example1/expected.
+// The bundled example tool folders: examples/example1, and what kz38 --ok leaves there (the
+// golden answer and settings files in examples/example1/expected); examples/example-kz37 for kz37.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +15,13 @@ inline std::filesystem::path ExampleFolder() {
 // What kz38 leaves after OK on the example: the answer for the host and the saved settings.
 inline std::filesystem::path ExampleExpectedFolder() {
     return ExampleFolder() / "expected";
+}
+
+// The bundled example for kz37, examples/example-kz37: the host's file with three points picked,
+// (0,0) and (0,1000) measured and (1500,500) on the dimension line, and no kz37.dat yet; in its
+// expected/ what kz37 --ok leaves there. kz37 starts the chain that example1's kz37.dat holds.
+inline std::filesystem::path Kz37ExampleFolder() {
+    return std::filesystem::path(KZ38_EXAMPLES) / "example-kz37";
 }
 
 // The example's 31 settings lines as the sibling tool left them: the chain (0,0)-(0,1000) with
