@@ -31,6 +31,11 @@ struct DimTextOptions {
 // The value text of a dimension of `length` drawing units; no side effects.
 std::u16string MakeDimText(double length, const DimTextOptions& options);
 
+// The text up to its first CR or LF. An edit's text becomes one line of kz37.dat and part of one
+// line of the answer; the dialog's single-line fields hold no line break, and this keeps one that
+// got into the model some other way from splitting those lines.
+std::u16string FirstLine(const std::u16string& text);
+
 // Everything the run reads from the dialog, lengths already in drawing units of the current scale.
 struct RunInputs {
     int32_t StartMarker = 0;     // ComboBox1

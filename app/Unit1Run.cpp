@@ -20,6 +20,8 @@ const char16_t* const kNoChainMessage =
     u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
 const char16_t* const kInsideMessage = u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
 const char16_t* const kZeroLengthMessage = u"寸法が「0」になりますので作図出来ません";
+// A drawing whose coordinates overflow (a gap, an overshoot or a scale far too large).
+const char16_t* const kOverflowMessage = u"寸法が大きすぎて作図出来ません";
 
 // The exact pi, where util's geometry has the short 3.14159265358979: these radians only make
 // the directions of arrow strokes, overshoots and the value text out of the dialog's angles.
@@ -80,9 +82,13 @@ std::u16string MakeDimText(double length, const DimTextOptions& options) {
                                              : FormatFixed(options.Precision, value);
     if (options.ZeroDisplay == 0) number = TrimTrailingZeros(number);
     if (options.FullWidth) number = ToFullWidth(number);
-    std::u16string text = options.Prefix + number;
+    std::u16string text = FirstLine(options.Prefix) + number;
     if (options.UnitText) text += options.Unit == 1 ? u"ｍ" : u"mm";
-    return text + options.Suffix;
+    return text + FirstLine(options.Suffix);
+}
+
+std::u16string FirstLine(const std::u16string& text) {
+    return text.substr(0, text.find_first_of(u"\r\n"));
 }
 
 double TForm1::CurrentScale() const noexcept {
@@ -360,6 +366,7 @@ void TForm1::RunGaibuProc() {
     // No answer rather than a wrong one; nothing was drawn, so the chain stays as loaded.
     if (overflowed || JG->t_MemNonFinite) {
         keepLoadedChain = true;
+        Host.ShowConfirmation(kOverflowMessage);
         return;
     }
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -196,6 +197,13 @@ Answer AskUser() {
     }
 }
 
+// An input's text is one line of the line-positional kz37.dat and part of one line of the answer:
+// CR or LF would split that line and shift every setting after it, and NUL would end the text
+// early wherever it is read as a C string. The dialog's single-line fields cannot hold them.
+bool FitsOneLine(std::u16string_view value) noexcept {
+    return value.find_first_of(std::u16string_view(u"\r\n\0", 3)) == std::u16string_view::npos;
+}
+
 int Usage(const std::string& message) {
     std::fprintf(stderr, "kz38: %s (kz38 --help lists the options)\n", message.c_str());
     return kExitUsage;
@@ -234,7 +242,10 @@ int main(int argc, char** argv) {
                 if (name == option.meaning || name == Utf8(option.control->Name))
                     control = option.control;
             if (!control) return Usage("unknown option --" + name);
-            values.emplace_back(control, platform::ArgumentText(argv[i] + arg.find('=') + 1));
+            const std::u16string value = platform::ArgumentText(argv[i] + arg.find('=') + 1);
+            if (!FitsOneLine(value))
+                return Usage("--" + name + " holds a line break or NUL; an input is one line");
+            values.emplace_back(control, value);
         } else {
             return Usage("unknown argument " + arg);
         }
