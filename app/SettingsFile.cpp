@@ -90,7 +90,7 @@ std::u16string SettingsText(const platform::TRadioGroup& group) {
 }
 
 std::u16string SettingsText(const platform::TEdit& edit) {
-    return edit.Text;
+    return FirstLine(edit.Text);
 }
 
 std::u16string SettingsText(const platform::TCheckBox& box) {

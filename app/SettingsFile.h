@@ -152,7 +152,8 @@ void ReadSettingsValue(platform::TCheckBox& box, SettingsKind kind,
                        const std::u16string& line) noexcept;
 
 // A target's value as its line: integers, indexes (-1 for none selected) and check boxes ("1" or
-// "0") as integers, reals with up to 15 significant digits, texts as they are.
+// "0") as integers, reals with up to 15 significant digits, texts as they are up to a line break
+// (which would split the line).
 std::u16string SettingsText(int32_t value);
 std::u16string SettingsText(double value);
 std::u16string SettingsText(const platform::TComboBox& list);

@@ -34,6 +34,11 @@ struct DimTextOptions {
 // The value text of a dimension of `length` drawing units; no side effects.
 std::u16string MakeDimText(double length, const DimTextOptions& options);
 
+// The text up to its first CR or LF. An edit's text becomes one line of kz37.dat and part of one
+// line of the answer; the dialog's single-line fields hold no line break, and this keeps one that
+// got into the model some other way from splitting those lines.
+std::u16string FirstLine(const std::u16string& text);
+
 // Everything the run reads from the dialog, lengths already in drawing units of the current scale.
 struct RunInputs {
     int32_t StartMarker = 0;     // ComboBox1
@@ -201,6 +206,6 @@ class TForm1 {
     static bool InputsOverflowed(const RunInputs& in,
                                  std::initializer_list<PlanePoint> points) noexcept;
     // The end of a drawn run: the host's text type again and the answer written, unless a number
-    // overflowed on the way; then nothing is written and the result is false.
+    // overflowed on the way; then the user is told, nothing is written and the result is false.
     bool SaveAnswer(bool overflowed);
 };

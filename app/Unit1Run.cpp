@@ -21,6 +21,7 @@ const char16_t* const kNoChainMessage =
     u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
 const char16_t* const kInsideMessage = u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
 const char16_t* const kZeroLengthMessage = u"寸法が「0」になりますので作図出来ません";
+// A drawing whose coordinates overflow (a gap, an overshoot or a scale far too large).
 const char16_t* const kOverflowMessage = u"寸法が大きすぎて作図出来ません";
 
 // The exact pi, where util's geometry has the short 3.14159265358979: these radians only make
@@ -82,9 +83,13 @@ std::u16string MakeDimText(double length, const DimTextOptions& options) {
                                              : FormatFixed(options.Precision, value);
     if (options.ZeroDisplay == 0) number = TrimTrailingZeros(number);
     if (options.FullWidth) number = ToFullWidth(number);
-    std::u16string text = options.Prefix + number;
+    std::u16string text = FirstLine(options.Prefix) + number;
     if (options.UnitText) text += options.Unit == 1 ? u"ｍ" : u"mm";
-    return text + options.Suffix;
+    return text + FirstLine(options.Suffix);
+}
+
+std::u16string FirstLine(const std::u16string& text) {
+    return text.substr(0, text.find_first_of(u"\r\n"));
 }
 
 double TForm1::CurrentScale() const noexcept {
@@ -314,7 +319,10 @@ bool TForm1::InputsOverflowed(const RunInputs& in,
 bool TForm1::SaveAnswer(bool overflowed) {
     // The host's own text type again for whatever it draws next.
     JG->S_Mjs(JG->CurMjs, JG->CurMjsW, JG->CurMjsH, JG->CurMjsD, JG->CurMjsC, 0);
-    if (overflowed || JG->t_MemNonFinite) return false;
+    if (overflowed || JG->t_MemNonFinite) {
+        Host.ShowConfirmation(kOverflowMessage);
+        return false;
+    }
 
     SetStatus(u"ファイル生成中です");
     const std::u16string answer = ExeDir + u"JWC_TEMP.TXT";
@@ -432,10 +440,7 @@ void TForm1::RunFirstDimProc() {
     SendExtLine(upperEnd, onLine, axisAngle, in.PointGap, in.ExtOvershoot);
     SendDimValue(da, db, axisAngle, scale, in);
     SendEndMarks(da, db, scale, in);
-    if (!SaveAnswer(overflowed)) {
-        Host.ShowConfirmation(kOverflowMessage);
-        return;
-    }
+    if (!SaveAnswer(overflowed)) return;
     // Only a chain the host will draw is stored: as picked, in drawing units of the current
     // scale (kz38 orders the ends itself), with the frame SaveDatFile writes beside it.
     if (AnswerWritten) {

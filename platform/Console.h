@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,7 +13,10 @@ void PrepareConsole() noexcept;
 // Standard input is a terminal that a person can answer from.
 bool InputIsTerminal() noexcept;
 
-// One argument of main() as text: UTF-8 on POSIX, the ANSI code page on Windows.
-std::u16string ArgumentText(const char* argument);
+// The program's arguments as texts, its own name first. POSIX hands them over as UTF-8. Windows
+// keeps them as UTF-16 and gives main() a copy in the ANSI code page, which loses every character
+// the code page lacks (a "⌀" prefix, any kanji on a Western system): they are taken from the
+// UTF-16 command line instead, and argv serves only when that cannot be split.
+std::vector<std::u16string> ProgramArguments(int argc, char** argv);
 
 } // namespace platform

@@ -13,8 +13,10 @@ bool InputIsTerminal() noexcept {
     return isatty(fileno(stdin)) != 0;
 }
 
-std::u16string ArgumentText(const char* argument) {
-    return Utf8ToUtf16(argument);
+std::vector<std::u16string> ProgramArguments(int argc, char** argv) {
+    std::vector<std::u16string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(Utf8ToUtf16(argv[i]));
+    return arguments;
 }
 
 } // namespace platform

@@ -1,10 +1,12 @@
-// The console on Windows: told to show UTF-8, arguments in the ANSI code page.
+// The console on Windows: told to show UTF-8, arguments from the UTF-16 command line.
 #include "platform/Console.h"
 #include "platform/TextFile.h"
 
 #include <cstdio>
 #include <io.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace platform {
 
@@ -17,8 +19,19 @@ bool InputIsTerminal() noexcept {
     return _isatty(_fileno(stdin)) != 0;
 }
 
-std::u16string ArgumentText(const char* argument) {
-    return AnsiToUtf16(argument);
+std::vector<std::u16string> ProgramArguments(int argc, char** argv) {
+    std::vector<std::u16string> arguments;
+    int count = 0;
+    wchar_t** split = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!split) {
+        // Out of memory: the ANSI copy is still better than running without the options.
+        for (int i = 0; i < argc; ++i) arguments.push_back(AnsiToUtf16(argv[i]));
+        return arguments;
+    }
+    for (int i = 0; i < count; ++i)
+        arguments.emplace_back(reinterpret_cast<const char16_t*>(split[i]));
+    LocalFree(split);
+    return arguments;
 }
 
 } // namespace platform

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -202,6 +203,13 @@ Answer AskUser() {
     }
 }
 
+// An input's text is one line of the line-positional kz37.dat and part of one line of the answer:
+// CR or LF would split that line and shift every setting after it, and NUL would end the text
+// early wherever it is read as a C string. The dialog's single-line fields cannot hold them.
+bool FitsOneLine(std::u16string_view value) noexcept {
+    return value.find_first_of(std::u16string_view(u"\r\n\0", 3)) == std::u16string_view::npos;
+}
+
 int Usage(const std::string& message) {
     std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kTool.Name, message.c_str(),
                  kTool.Name);
@@ -219,8 +227,10 @@ int main(int argc, char** argv) {
     bool ok = false, cancel = false;
     std::u16string folder;
     std::vector<std::pair<platform::TControl*, std::u16string>> values;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    const std::vector<std::u16string> args = platform::ProgramArguments(argc, argv);
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::u16string& text = args[i];
+        const std::string arg = Utf8(text);
         if (arg == "--help" || arg == "-h") {
             PrintHelp(form);
             return kExitDone;
@@ -230,10 +240,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--cancel") {
             cancel = true;
         } else if (arg == "--dir") {
-            if (i + 1 >= argc) return Usage("--dir needs a folder");
-            folder = platform::ArgumentText(argv[++i]);
+            if (i + 1 >= args.size()) return Usage("--dir needs a folder");
+            folder = args[++i];
         } else if (arg.rfind("--dir=", 0) == 0) {
-            folder = platform::ArgumentText(argv[i] + 6);
+            folder = text.substr(6);
         } else if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
             const std::string name = arg.substr(2, arg.find('=') - 2);
             platform::TControl* control = nullptr;
@@ -241,7 +251,10 @@ int main(int argc, char** argv) {
                 if (name == option.meaning || name == Utf8(option.control->Name))
                     control = option.control;
             if (!control) return Usage("unknown option --" + name);
-            values.emplace_back(control, platform::ArgumentText(argv[i] + arg.find('=') + 1));
+            const std::u16string value = text.substr(text.find(u'=') + 1);
+            if (!FitsOneLine(value))
+                return Usage("--" + name + " holds a line break or NUL; an input is one line");
+            values.emplace_back(control, value);
         } else {
             return Usage("unknown argument " + arg);
         }

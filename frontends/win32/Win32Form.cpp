@@ -452,7 +452,10 @@ void Win32Form::ReadControls() {
     for (Shown& entry : shown) {
         switch (entry.control->Kind) {
         case ControlKind::Edit:
-            static_cast<TEdit*>(entry.control)->Text = WindowText(entry.window);
+            // A single-line edit still holds a line break that reached it by WM_SETTEXT, or by a
+            // paste (Wine cuts a pasted text at its first LF but lets a lone CR through): the
+            // model takes the text up to it, as a paste of several lines gives the first.
+            static_cast<TEdit*>(entry.control)->Text = FirstLine(WindowText(entry.window));
             break;
         case ControlKind::ComboBox:
             static_cast<TComboBox*>(entry.control)

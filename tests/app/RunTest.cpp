@@ -476,8 +476,53 @@ TEST_F(Run, RefusesADimensionOfZeroLengthAndKeepsTheLoadedChain) {
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(TextToReal(saved[25 + i]), chain[i]) << i;
 }
 
+// Inputs so large that a coordinate overflows: the run says so in the refusals' box instead of
+// answering, and the settings file keeps the chain as loaded, in the frame it was loaded in.
+TEST_F(Run, OverflowingDrawingIsRefusedWithItsMessageAndKeepsTheLoadedChain) {
+    const struct {
+        const char* what;
+        double scale; // of every layer group and of the stored chain
+        PlanePoint picked;
+        platform::TEdit TForm1::*edit;
+        const char16_t* text;
+    } cases[] = {
+        {"a gap of 1e308 paper mm", 100, {0, 2500}, &TForm1::Edit5, u"1e308"},
+        {"an extension overshoot of 1e308 paper mm", 100, {0, 2500}, &TForm1::Edit6, u"1e308"},
+        // A dimension of 1 is too short for its markers, which then turn outward.
+        {"a reverse overshoot of 1e308 paper mm", 100, {0, 1001}, &TForm1::Edit9, u"1e308"},
+        {"an arrow of 1000 paper mm at scale 1e306", 1e306, {0, 2500}, &TForm1::Edit7, u"1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewForm();
+        form->JG->LGrpScale.fill(c.scale);
+        SetChain(c.scale, 0, {0, 0}, {0, 1000}, {1500, 500});
+        Pick(c.picked);
+        ((*form).*c.edit).Text = c.text;
+        form->DatFile = folder.Dir() + u"kz37.dat";
+        std::filesystem::remove(SettingsFile());
+        form->OpenDatFile(); // no file: only remembers the chain as loaded
+        WriteBytes(HostFile(), "host");
+        form->JG->S_Init();
+        form->RunGaibuProc();
+        EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{
+                                   {Kind::Repaint, u"処理中です"},
+                                   {Kind::Confirmation, u"寸法が大きすぎて作図出来ません"}}));
+        EXPECT_FALSE(form->AnswerWritten);
+        EXPECT_EQ(ReadBytes(HostFile()), "host");
+
+        form->SaveDatFile();
+        const auto saved = FileLines(SettingsFile());
+        ASSERT_EQ(saved.size(), 31u);
+        const double frameAndChain[] = {c.scale, 0, 0, 0, 0, 1000, 1500, 500};
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(TextToReal(saved[23 + i]), frameAndChain[i]) << "line " << 23 + i;
+    }
+}
+
 // A command given a number that is not finite marks the buffer (t_MemNonFinite): the run then
-// answers nothing, whatever the floating-point flags say, and the chain stays as loaded.
+// answers nothing, whatever the floating-point flags say, says why, and the chain stays as
+// loaded.
 TEST_F(Run, MarkedBufferWritesNoAnswerAndKeepsTheLoadedChain) {
     form->DatFile = folder.Dir() + u"kz37.dat";
     form->OpenDatFile(); // no file: only remembers the chain as loaded
@@ -487,7 +532,7 @@ TEST_F(Run, MarkedBufferWritesNoAnswerAndKeepsTheLoadedChain) {
     form->RunGaibuProc();
     EXPECT_FALSE(form->AnswerWritten);
     EXPECT_EQ(ReadBytes(HostFile()), "host");
-    EXPECT_TRUE(host.Boxes().empty());
+    EXPECT_EQ(host.Boxes(), std::vector<std::u16string>{u"寸法が大きすぎて作図出来ません"});
     form->SaveDatFile();
     const auto saved = FileLines(SettingsFile());
     ASSERT_EQ(saved.size(), 31u);
@@ -553,14 +598,17 @@ TEST_F(Run, ValueTextTypeFollowsTheChoiceAndTheCurrentType) {
     }
 }
 
-// Prefix and suffix as typed; one made only of blanks is left out.
+// Prefix and suffix as typed; one made only of blanks is left out. A line break, which no field
+// of the dialog holds, would split the answer's line: each text ends before its first one.
 TEST_F(Run, BlankPrefixIsDroppedOtherTextsKeepTheirBlanks) {
     const struct {
         const char16_t *prefix, *suffix, *text;
     } cases[] = {{u" 　", u"", u"1500"},
                  {u"a b", u"", u"a b1500"},
                  {u" L=", u" ", u" L=1500"},
-                 {u"", u"（参考）", u"1500（参考）"}};
+                 {u"", u"（参考）", u"1500（参考）"},
+                 {u"約\r\nb", u"（参考）\rc", u"約1500（参考）"},
+                 {u"\nL=", u"\r\n", u"1500"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(platform::Utf16ToUtf8(c.text));
         NewForm();

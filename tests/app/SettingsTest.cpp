@@ -276,6 +276,25 @@ TEST_F(Settings, EveryControlAndFieldSavesToItsOwnLine) {
     EXPECT_EQ(ReadBytes(SettingsFile()), SettingsBytes(DistinctLines()));
 }
 
+// An edit holding a line break, which no field of the dialog can take, is saved up to it: the file
+// keeps its 31 lines and every later setting its place.
+TEST_F(Settings, EditTextIsSavedUpToItsFirstLineBreak) {
+    WriteSettings(SettingsLines());
+    TForm1& f = Show();
+    f.JG.reset();
+    f.Edit1.Text = u"2\r\n";
+    f.Edit2.Text = u"a\rb";
+    f.Edit3.Text = u"約\nc";
+    f.Edit9.Text = u"\r\n3";
+    f.SaveDatFile();
+    auto expected = SettingsLines();
+    expected[7] = u"2";
+    expected[8] = u"a";
+    expected[9] = u"約";
+    expected[15] = u"";
+    EXPECT_EQ(ReadBytes(SettingsFile()), SettingsBytes(expected));
+}
+
 // A line's check replaces whatever the control held: a box already checked is cleared by a 0 or a
 // word, a list's selection goes with an index past its end.
 TEST_F(Settings, LoadingReplacesWhatTheControlsHeld) {

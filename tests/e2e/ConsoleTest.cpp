@@ -222,6 +222,79 @@ TEST_F(Console, RefusedRunKeepsTheChainInItsFrame) {
     EXPECT_EQ(Settings(), SettingsBytes(lines));
 }
 
+// A drawing whose coordinates overflow: the refusal's message on standard error after the status,
+// no answer, and the settings saved as after any refused run, the options as given and the chain
+// as loaded.
+struct OverflowCase {
+    const char* name; // letters and digits only: it names the test
+    const char* hostFrom;
+    const char* hostTo;
+    const char16_t* scale; // the settings' scale line, as kz38 writes it back
+    const char* args;
+    int savedLine; // the option's line in kz37.dat, and its text there
+    const char16_t* savedText;
+};
+
+void PrintTo(const OverflowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const OverflowCase kOverflows[] = {
+    {"PointGapOf1e308", "hp1 ", "hp1 ", u"100", "--ok --point-gap=1e308", 11, u"1e308"},
+    // A dimension of 1 is too short for its markers, which then turn outward.
+    {"ReverseOvershootOf1e308", "hp1 0 2500", "hp1 0 1001", u"100", "--ok --Edit9=1e308", 15,
+     u"1e308"},
+    {"ArrowOf1000AtScale1e306", "hs 100 ", "hs 1e306 ", u"1E306", "--ok --arrow-length=1000", 13,
+     u"1000"},
+};
+
+class ConsoleOverflow : public Console, public ::testing::WithParamInterface<OverflowCase> {};
+
+TEST_P(ConsoleOverflow, ExitsOneWithItsMessageAndKeepsTheChain) {
+    const OverflowCase& c = GetParam();
+    std::string host = Host();
+    host.replace(host.find(c.hostFrom), std::string(c.hostFrom).size(), c.hostTo);
+    WriteBytes(folder.File("JWC_TEMP.TXT"), host);
+    auto lines = ExampleSettingsLines();
+    lines[23] = c.scale;
+    WriteSettingsLines(lines);
+    const Outcome o = Kz38(c.args);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "処理中です\n寸法が大きすぎて作図出来ません\n");
+    EXPECT_EQ(Host(), host);
+    lines[static_cast<size_t>(c.savedLine)] = c.savedText;
+    EXPECT_EQ(Settings(), SettingsBytes(lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleOverflow, ::testing::ValuesIn(kOverflows),
+                         [](const ::testing::TestParamInfo<OverflowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// An input holds one line: a value with a line break would split its line of kz37.dat, shifting
+// every later setting, and the answer's text line. The option is named; neither file is touched.
+TEST_F(Console, LineBreakInAnInputIsAUsageErrorNamingTheOption) {
+    const std::string host = Host(), settings = Settings();
+    const struct {
+        const char* args;
+        const char* option;
+    } cases[] = {{"--ok --Edit2='a\rb'", "--Edit2"},
+                 {"--ok --suffix='mm\n'", "--suffix"},
+                 {"--ok --Edit1='1\r\n'", "--Edit1"},
+                 {"--cancel --prefix='\n'", "--prefix"},
+                 {"--ok --precision='1\n'", "--precision"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = Kz38(c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, std::string("kz38: ") + c.option +
+                             " holds a line break or NUL; an input is one line (kz38 --help lists "
+                             "the options)\n");
+        EXPECT_EQ(Host(), host);
+        EXPECT_EQ(Settings(), settings);
+    }
+}
+
 TEST_F(Console, UsageErrorsExitTwoAndTouchNothing) {
     const std::string host = Host(), settings = Settings();
     for (const char* args :

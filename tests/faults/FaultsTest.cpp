@@ -51,6 +51,7 @@ const char* const kKnownLines[] = {
     "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。",
     "直前作図した垂直寸法線の内側を指定する事は出来ません。",
     "寸法が「0」になりますので作図出来ません",
+    "寸法が大きすぎて作図出来ません",
     "寸法値の文字種類を指定して下さい",
 };
 
@@ -476,8 +477,8 @@ struct Overflow {
 };
 
 // Every number reaches the file finite (an infinity would be written as 0), so an overflowed
-// coordinate would draw somewhere plausible and wrong: the run answers nothing instead, and the
-// chain stays as it was.
+// coordinate would draw somewhere plausible and wrong: the run answers nothing instead, says why,
+// and the chain stays as it was.
 TEST(Faults, AnOverflowingDrawingAnswersNothingAndKeepsTheChain) {
     const Overflow cases[] = {
         {"a gap of 1e308 paper mm", "hp1 0 2500", "hp1 0 2500", "100", u"Edit5", u"1e308"},
@@ -503,7 +504,7 @@ TEST(Faults, AnOverflowingDrawingAnswersNothingAndKeepsTheChain) {
         });
 
         EXPECT_FALSE(answerWritten);
-        EXPECT_EQ(screen.Boxes(), std::vector<std::u16string>{});
+        EXPECT_EQ(screen.Boxes(), std::vector<std::u16string>{u"寸法が大きすぎて作図出来ません"});
         EXPECT_EQ(ReadBytes(folder.File("JWC_TEMP.TXT")), host);
         std::vector<std::u16string> saved;
         platform::TextEncoding encoding{};

@@ -1,12 +1,14 @@
 // A small Windows program the GUI tests run beside the dialog: it reads the version record of an
-// executable, the size, styles, focused control and layout of a window found by its title and the
-// text of a message box, printing UTF-8 lines "key=value" for the shell scripts to compare; and
-// it holds a file open as another program reading the exchange file would.
+// executable, and the size, styles, focused control and layout of a window found by its title,
+// and the text of a message box, printing UTF-8 lines "key=value" for the shell scripts to
+// compare. It also holds a file open as another program reading the exchange file would, and puts
+// text on the clipboard or into the focused control as a user or another program may.
 #include "LayoutCheck.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <sstream>
 #include <string>
@@ -258,18 +260,69 @@ int HoldFile(const std::wstring& path, const std::wstring& share, const std::wst
     return 0;
 }
 
+// The text with each "\r" and "\n" written out in it made the character it names, so that the
+// shell scripts can pass line breaks.
+std::wstring WithLineBreaks(const std::wstring& text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\\' && i + 1 < text.size() &&
+            (text[i + 1] == L'r' || text[i + 1] == L'n')) {
+            out += text[++i] == L'r' ? L'\r' : L'\n';
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Puts the text on the clipboard, as a user copying it from another program would.
+int SetClipboard(const std::wstring& written) {
+    const std::wstring text = WithLineBreaks(written);
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) return 1;
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr)) return 1;
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    return set ? 0 : 1;
+}
+
+// Replaces the text of the window's focused control, as another program may (WM_SETTEXT).
+int SetFocusedText(const wchar_t* title, const std::wstring& written) {
+    const HWND window = FindWindowW(nullptr, title);
+    if (!window) return 1;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus) {
+        return 1;
+    }
+    const std::wstring text = WithLineBreaks(written);
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(info.hwndFocus, WM_SETTEXT, 0,
+                               reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
+                               &ignored)
+               ? 0
+               : 1;
+}
+
 } // namespace
 
 int main() {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!args || (count != 3 && count != 5)) {
+    if (!args || count < 3 || count > 5) {
         std::fputs("usage: DialogProbe version FILE | window TITLE | focus TITLE | layout TITLE"
-                   " | box TITLE | hold FILE all|read-write SECONDS\n",
+                   " | hold FILE all|read-write SECONDS | box TITLE | clipboard TEXT | settext "
+                   "TITLE TEXT\n",
                    stderr);
         return 2;
     }
     const std::wstring command = args[1];
+    if (count == 4) return command == L"settext" ? SetFocusedText(args[2], args[3]) : 2;
+    if (command == L"clipboard") return SetClipboard(args[2]);
     if (count == 5) return command == L"hold" ? HoldFile(args[2], args[3], args[4]) : 2;
     if (command == L"version") return PrintVersion(args[2]);
     if (command == L"window") return PrintWindow(args[2]);

@@ -369,6 +369,77 @@ refusal)
   same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "refusal"
   ;;
 
+overflow)
+  # A gap of 1e308 paper mm overflows the drawing: the confirmation box comes up centred with its
+  # message, Enter ends the program, no answer is written, and the settings file is the console's,
+  # here the very file it was: the options as they were, the chain as loaded.
+  needs_native
+  dir=$work/overflow native_dir=$work/overflow-native
+  make_folder "$dir"
+  set_line "$dir/kz37.dat" 11 1e308
+  cp "$dir/kz37.dat" "$work/overflow-original.dat"
+  make_folder "$native_dir"
+  cp "$dir/kz37.dat" "$native_dir/kz37.dat"
+  "$native" --dir "$native_dir" --ok >/dev/null 2>&1
+  start_dialog "$dir"
+  w=$(find_window "$title") || fail "no dialog"
+  press "$w" Return
+  b=$(find_window "$box_title") || fail "no overflow box"
+  assert_centred "$b"
+  said=$(run_probe box "$box_title")
+  [ "$said" = "Text=寸法が大きすぎて作図出来ません" ] || fail "the box says: $said"
+  press "$b" Return
+  wait_exit
+  same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "overflow"
+  same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "overflow"
+  same_file "$dir/kz37.dat" "$work/overflow-original.dat" "overflow"
+  ;;
+
+linebreak)
+  # Line breaks that reach the edits: a paste (Wine cuts it at its first LF but keeps a lone CR)
+  # into the prefix, another program's WM_SETTEXT into the suffix. The model takes each text up to
+  # its first line break: after a failed check the fields show just that, and OK then gives the
+  # console's files for those texts.
+  needs_native
+  dir=$work/linebreak
+  make_folder "$dir"
+  set_line "$dir/kz37.dat" 13 1001
+  cp "$dir/kz37.dat" "$work/linebreak-original.dat"
+  start_dialog "$dir"
+  w=$(find_window "$title") || fail "no dialog"
+  # The prefix is the fifth tab stop, the suffix the sixth.
+  focus_window "$w"
+  xdotool key --clearmodifiers Tab Tab Tab Tab
+  run_probe clipboard 'L=\r約' || fail "the clipboard could not be set"
+  press "$w" ctrl+v
+  press "$w" Tab
+  run_probe settext "$title" '（参考）\r\nb' || fail "the suffix could not be set"
+  press "$w" Return
+  b=$(find_window "$title" "$w") || fail "no message box for the arrow length"
+  press "$b" Return
+  for _ in $(seq 1 50); do xdotool search --onlyvisible --name "^$title\$" | grep -qx "$b" || break; sleep 0.1; done
+  still_running || fail "the dialog closed after the failed check"
+  # The focus is on the arrow length with its text selected: a good length, then back to the
+  # prefix and on to the suffix.
+  focus_window "$w"
+  xdotool type --delay 50 3
+  xdotool key --clearmodifiers shift+Tab shift+Tab shift+Tab shift+Tab
+  got=$(run_probe focus "$title")
+  [ "$got" = $'Focus=Edit 200,56\nText=L=' ] || fail "prefix after the check: $got"
+  press "$w" Tab
+  got=$(run_probe focus "$title")
+  [ "$got" = $'Focus=Edit 200,80\nText=（参考）' ] || fail "suffix after the check: $got"
+  press "$w" Return
+  wait_exit
+  native_dir=$work/linebreak-native
+  make_folder "$native_dir"
+  cp "$work/linebreak-original.dat" "$native_dir/kz37.dat"
+  "$native" --dir "$native_dir" --ok --Edit2=L= --Edit3=（参考） --Edit7=3 >/dev/null 2>&1 ||
+    fail "console kz38 failed"
+  same_file "$dir/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "linebreak"
+  same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "linebreak"
+  ;;
+
 held)
   # Another program holds the exchange file open while the tool answers: the answer cannot
   # replace a file that is open. A reader that shares deletion lets the failed answer delete the
