@@ -160,7 +160,7 @@ bool InspectWindow(HWND window) {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring library = path;
     library.resize(library.find_last_of(L"\\/") + 1);
-    library += L"kz38_dialog_inspect.dll";
+    library += L"kz38_layout_report.dll";
     const HMODULE inspector = LoadLibraryW(library.c_str());
     if (!inspector) return false;
     // Through void*: GetProcAddress's type is not the hook's.
