@@ -1,8 +1,10 @@
 // Running tools through their batch files: the answer read back as the directives say, and the
-// kzhost command running kz38.bat natively on a started chain exactly as `kzhost pick` does,
-// refusing a batch file it cannot run as the host would before it writes anything.
+// kzhost command starting a chain with kz37.bat and extending it with kz38.bat natively exactly
+// as `kzhost pick` does, refusing a batch file it cannot run as the host would before it writes
+// anything.
 #include "HostTestSupport.h"
 
+#include "app/SettingsFile.h"
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,8 @@ using kzhost::Utf8;
 using testsupport::ToolFolder;
 
 std::string Shipped(const char* file) {
-    std::string bytes;
-    EXPECT_TRUE(
-        platform::ReadFileBytes(kzhost::FromUtf8(std::string(KZ38_BATCH_DIR "/") + file), bytes));
+    const std::string bytes = hosttest::ShippedBatch(file);
+    EXPECT_FALSE(bytes.empty()) << file;
     return bytes;
 }
 
@@ -79,13 +80,17 @@ struct Chain {
 };
 
 bool WriteChain(const std::u16string& path, const Chain& chain) {
-    std::vector<std::u16string> lines = kzhost::DefaultSettingsLines();
-    lines[23] = RealToText(chain.scale);
-    const PlanePoint* points[] = {&chain.p1, &chain.p2, &chain.p3};
-    for (size_t i = 0; i < 3; ++i) {
-        lines[25 + 2 * i] = RealToText(points[i]->x);
-        lines[26 + 2 * i] = RealToText(points[i]->y);
-    }
+    std::vector<std::u16string> lines = DefaultSettingsLines();
+    auto set = [&](int32_t line, double value) {
+        lines[static_cast<size_t>(line)] = RealToText(value);
+    };
+    set(SettingsLine::Scale, chain.scale);
+    set(SettingsLine::P1x, chain.p1.x);
+    set(SettingsLine::P1y, chain.p1.y);
+    set(SettingsLine::P2x, chain.p2.x);
+    set(SettingsLine::P2y, chain.p2.y);
+    set(SettingsLine::P3x, chain.p3.x);
+    set(SettingsLine::P3y, chain.p3.y);
     return platform::WriteTextLines(path, lines, true);
 }
 
@@ -187,15 +192,25 @@ std::vector<std::string> DrawnEntities(const ToolFolder& dir) {
     return entities;
 }
 
-TEST(HostBatchRun, Kz38BatExtendsAStartedChainAboveAndBelowAsPickDoes) {
+// The chain every run here starts from: kz37.bat with its three points, as the host runs it.
+void StartChain(const ToolFolder& dir) {
+    ASSERT_TRUE(hosttest::CopyShippedBatch(dir.path, "kz37.bat"));
+    const CommandResult started =
+        Kzhost(dir, {"batch", "--work", dir.path.string(), "--bat", "kz37.bat", "--point", "0,0",
+                     "--point", "0,1000", "--point", "1500,500"});
+    ASSERT_EQ(started.exitCode, 0) << started.output;
+    ASSERT_EQ(started.output, "chain started\n");
+}
+
+TEST(HostBatchRun, Kz38BatExtendsAChainKz37BatStartedAboveAndBelowAsPickDoes) {
     // Two tool folders with the same chain: one runs kz38.bat, the other picks the same points.
     ToolFolder byBatch, byPick;
-    for (const ToolFolder* dir : {&byBatch, &byPick})
-        ASSERT_EQ(Kzhost(*dir, {"start", "--work", dir->path.string(), "--p1", "0,0", "--p2",
-                                "0,1000", "--p3", "1500,500"})
-                      .exitCode,
-                  0);
-    ASSERT_TRUE(platform::WriteFileReplacing(byBatch.path.u16string() + u"/kz38.bat", Shipped("kz38.bat")));
+    for (const ToolFolder* dir : {&byBatch, &byPick}) {
+        SCOPED_TRACE(dir->path.string());
+        StartChain(*dir);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(hosttest::CopyShippedBatch(byBatch.path, "kz38.bat"));
 
     // kz38.bat repeats (#hr): two points are two runs, above and then below.
     const CommandResult batch =
@@ -215,8 +230,8 @@ TEST(HostBatchRun, Kz38BatExtendsAStartedChainAboveAndBelowAsPickDoes) {
     EXPECT_EQ(FileOf(byBatch, "kz37.dat"), FileOf(byPick, "kz37.dat"));
     const std::vector<std::string> drawn = DrawnEntities(byBatch);
     EXPECT_EQ(drawn, DrawnEntities(byPick));
-    // The start's seven lines, the extension above with six, the short one below with eight
-    // (its arrows turned outward, each with its overshoot line), each with its value and font.
+    // kz37's seven lines, the extension above with six, the short one below with eight (its
+    // arrows turned outward, each with its overshoot line), each with its value and font.
     EXPECT_EQ(drawn.size(), (7u + 2u) + (6u + 2u) + (8u + 2u));
     std::vector<std::string> values;
     for (const std::string& entity : drawn)
@@ -228,12 +243,8 @@ TEST(HostBatchRun, Kz38BatExtendsAStartedChainAboveAndBelowAsPickDoes) {
 
 TEST(HostBatchRun, CancelAndARefusalLeaveTheDrawingAsItWas) {
     ToolFolder dir;
-    ASSERT_EQ(Kzhost(dir, {"start", "--work", dir.path.string(), "--p1", "0,0", "--p2", "0,1000",
-                           "--p3", "1500,500"})
-                  .exitCode,
-              0);
-    ASSERT_TRUE(
-        platform::WriteFileReplacing(dir.path.u16string() + u"/kz38.bat", Shipped("kz38.bat")));
+    StartChain(dir);
+    ASSERT_TRUE(hosttest::CopyShippedBatch(dir.path, "kz38.bat"));
     const std::vector<std::string> before = DrawnEntities(dir);
     const std::string chain = FileOf(dir, "kz37.dat");
 

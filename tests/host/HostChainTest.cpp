@@ -1,6 +1,6 @@
-// A chain built by repeated kz38 runs through the host stand-in stays consistent: after every
-// run the chain stored in kz37.dat spans exactly the chain before it and the dimension drawn,
-// whatever layer-group scale and axis angle the run had.
+// A chain that kz37 starts and repeated kz38 runs extend through the host stand-in stays
+// consistent: after every run the chain stored in kz37.dat spans exactly the chain before it and
+// the dimension drawn, whatever layer-group scale and axis angle the run had.
 #include "HostTestSupport.h"
 
 #include "app/SettingsFile.h"
@@ -93,11 +93,11 @@ const Step kSteps[] = {
 TEST(HostChain, StoredChainSpansThePreviousChainAndTheNewDimensionInEveryScaleAndAngle) {
     ToolFolder dir;
     const kzhost::WorkFolder work(dir.path.u16string());
-    kzhost::LastRun last;
     ASSERT_TRUE(work.SaveState(kzhost::HostState{}));
-    ASSERT_TRUE(kzhost::StartChainIn(work, dir.path.u16string(), {0, 0}, {0, 1000}, {1500, 500},
-                                     u"", last));
-    ASSERT_EQ(kzhost::Utf8(last.outcome), "chain started");
+    ASSERT_EQ(
+        kzhost::Utf8(hosttest::StartChainWithKz37(work, dir.path, {0, 0}, {0, 1000}, {1500, 500})
+                         .last.outcome),
+        "chain started");
     StoredChain before = ReadStoredChain(dir.path.u16string());
     ExpectSamePoint(before.p1, {0, 0}, "start p1");
     ExpectSamePoint(before.p2, {0, 10}, "start p2");

@@ -1,12 +1,14 @@
 // The exchange file in the host's own form: what kzhost writes for each set of directives, line
-// for line, and what the exchange reader takes from it and from a file exactly as the host
-// writes one (padded values, a "#" line, the font in angle brackets).
+// for line, what the exchange reader takes from it and from a file exactly as the host writes
+// one (padded values, a "#" line, the font in angle brackets), and kz37 and kz38 answering such
+// a file with every value padded as they answer it plain.
 #include "HostTestSupport.h"
 
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -254,6 +256,78 @@ TEST(HostExchangeFile, ReaderTakesTheHostsOwnFormWithPaddingCommentAndBracketedF
         EXPECT_EQ(Utf8(jg.CurFont), c.font);
         EXPECT_EQ(jg.ZumenXsize, TJGdata().ZumenXsize);
         EXPECT_EQ(jg.EntN, 0);
+    }
+}
+
+// The header lines with every value right-aligned in 7 characters, as the host pads the text
+// types' colours: "hp1      0   2500". Attribute lines and the font stay as they are.
+std::vector<std::u16string> PaddedHeader(const std::vector<std::u16string>& lines) {
+    std::vector<std::u16string> padded;
+    for (const std::u16string& line : lines) {
+        if (!line.starts_with(u"h") || line.find(u' ') == std::u16string::npos) {
+            padded.push_back(line);
+            continue;
+        }
+        std::u16string out;
+        size_t start = 0;
+        for (size_t blank = line.find(u' '); start != std::u16string::npos;
+             blank = line.find(u' ', start)) {
+            const std::u16string field = line.substr(start, blank - start);
+            if (start == 0)
+                out = field;
+            else
+                out += std::u16string(field.size() < 7 ? 7 - field.size() : 1, u' ') + field;
+            start = blank == std::u16string::npos ? blank : blank + 1;
+        }
+        padded.push_back(out);
+    }
+    return padded;
+}
+
+TEST(HostExchangeFile, ToolsAnswerTheHostsPaddedFormAsTheyAnswerItPlain) {
+    struct Run {
+        const char* batchFile;
+        const char* program;
+        std::vector<PlanePoint> points;
+        std::u16string paddedPoints; // the first "hp" line as the padded file has it
+    };
+    const Run runs[] = {
+        {"kz37.bat", KZ37_TOOL, {{0, 0}, {0, 1000}, {1500, 500}}, u"hp1      0      0"},
+        {"kz38.bat", KZ38_TOOL, {{0, 2500}}, u"hp1      0   2500"},
+        {"kz38.bat", KZ38_TOOL, {{-12.5, -412.5}}, u"hp1  -12.5 -412.5"},
+    };
+    testsupport::ToolFolder plain, padded;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.batchFile + std::string(" ") + Utf8(run.paddedPoints));
+        kzhost::BatchFile batch;
+        std::u16string error;
+        ASSERT_TRUE(kzhost::ReadBatchFile(hosttest::ShippedBatch(run.batchFile), batch, error));
+        const std::vector<std::u16string> lines =
+            kzhost::HostExchangeLines(ExampleHost(), batch, run.points);
+        const std::vector<std::u16string> paddedLines = PaddedHeader(lines);
+        ASSERT_NE(std::find(paddedLines.begin(), paddedLines.end(), run.paddedPoints),
+                  paddedLines.end());
+        EXPECT_EQ(paddedLines[2], u"hs      1    100     50     50     60      1      1      1"
+                                  u"      1     50     50      1     50     50     50      1");
+        EXPECT_EQ(paddedLines.back(), u"#");
+
+        const testsupport::ToolFolder* folders[] = {&plain, &padded};
+        for (const testsupport::ToolFolder* folder : folders) {
+            const std::string bytes =
+                platform::EncodeTextLines(folder == &plain ? lines : paddedLines, false);
+            testsupport::WriteBytes(folder->File("JWC_TEMP.TXT"), bytes);
+            bool finished = false;
+            EXPECT_EQ(kzhost::RunProgram({run.program, "--dir", folder->path.string(), "--ok"},
+                                         folder->path.string(), folder->path.string() + "/tool.log",
+                                         30, finished),
+                      0);
+            EXPECT_TRUE(finished);
+        }
+        const std::string answer = testsupport::ReadBytes(plain.File("JWC_TEMP.TXT"));
+        EXPECT_FALSE(answer.starts_with("hq")) << "no answer was drawn";
+        EXPECT_EQ(testsupport::ReadBytes(padded.File("JWC_TEMP.TXT")), answer);
+        EXPECT_EQ(testsupport::ReadBytes(padded.File("kz37.dat")),
+                  testsupport::ReadBytes(plain.File("kz37.dat")));
     }
 }
 

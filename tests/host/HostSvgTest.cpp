@@ -41,12 +41,12 @@ std::string Render(const std::vector<std::u16string>& answer) {
     return kzhost::RenderSvg(host, kzhost::ReadDrawing(lines), kzhost::LastRun{}, {});
 }
 
-TEST(HostSvg, StartedChainShowsItsLinesValueAndArrowsFittedWithYUp) {
+TEST(HostSvg, StartedChainShowsItsLinesValueAndArrowsAndPointOneFittedWithYUp) {
     ToolFolder dir;
     const kzhost::WorkFolder work(dir.path.u16string());
-    kzhost::LastRun last;
-    ASSERT_TRUE(kzhost::StartChainIn(work, dir.path.u16string(), {0, 0}, {0, 1000}, {1500, 500},
-                                     u"", last));
+    const kzhost::LastRun last =
+        hosttest::StartChainWithKz37(work, dir.path, {0, 0}, {0, 1000}, {1500, 500}).last;
+    ASSERT_EQ(kzhost::Utf8(last.outcome), "chain started");
     const kzhost::HostState host = work.LoadState();
     const std::string svg = kzhost::RenderSvg(
         host, kzhost::ReadDrawing(work.LoadDrawingLines(host)), last, {u"Step 1"});
@@ -59,10 +59,12 @@ TEST(HostSvg, StartedChainShowsItsLinesValueAndArrowsFittedWithYUp) {
     EXPECT_NE(svg.find(">1000</text>"), std::string::npos);
     EXPECT_NE(svg.find("Step 1 — <tspan class=\"outcome\""), std::string::npos);
     EXPECT_NE(svg.find(">chain started</tspan>"), std::string::npos);
-    EXPECT_EQ(svg.find("class=\"picked\""), std::string::npos); // no point was picked
+    // kz37's point 1, the first measured point, is the one marked.
+    EXPECT_EQ(Count(svg, "class=\"picked\""), 1);
+    EXPECT_NE(svg.find(">picked (0, 0)</text>"), std::string::npos);
 
-    // The drawing group flips y; every end point lands inside the canvas, and the chain's
-    // lowest and highest points touch the margins below the title band.
+    // The drawing group flips y; every end point and the marked point land inside the canvas,
+    // and together they touch the margins below the title band.
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         svg, m, std::regex("matrix\\(([-0-9.e]+) 0 0 ([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)\\)")));
@@ -86,6 +88,15 @@ TEST(HostSvg, StartedChainShowsItsLinesValueAndArrowsFittedWithYUp) {
             right = std::max(right, px);
         }
     }
+    // The marked point lies left of the extension lines, which start 2 mm from it.
+    ASSERT_TRUE(std::regex_search(
+        svg, m, std::regex("class=\"picked\"[^>]*><circle cx=\"([-0-9.e]+)\" cy=\"([-0-9.e]+)\"")));
+    const double pickedX = std::stod(m[1]), pickedY = std::stod(m[2]);
+    EXPECT_NEAR(pickedX, tx, 1e-6);
+    EXPECT_NEAR(pickedY, ty, 1e-6);
+    EXPECT_LT(pickedX, left);
+    left = std::min(left, pickedX);
+    bottom = std::max(bottom, pickedY);
     EXPECT_GE(left, 40 - 1.0);
     EXPECT_NEAR(left, width - right, 1.0); // centred
     EXPECT_NEAR(top, 64 + 40, 1.0);        // the upper extension line, under the title band
@@ -95,9 +106,10 @@ TEST(HostSvg, StartedChainShowsItsLinesValueAndArrowsFittedWithYUp) {
 TEST(HostSvg, ExtendedChainHighlightsOnlyTheNewDimensionAndMarksThePickedPoint) {
     ToolFolder dir;
     const kzhost::WorkFolder work(dir.path.u16string());
-    kzhost::LastRun last;
-    ASSERT_TRUE(kzhost::StartChainIn(work, dir.path.u16string(), {0, 0}, {0, 1000}, {1500, 500},
-                                     u"", last));
+    ASSERT_EQ(
+        kzhost::Utf8(hosttest::StartChainWithKz37(work, dir.path, {0, 0}, {0, 1000}, {1500, 500})
+                         .last.outcome),
+        "chain started");
     const kzhost::PickResult result =
         kzhost::PickPoint(work, dir.path.u16string(), 0, 2500, true,
                           {{KZ38_TOOL, "--dir", dir.path.string(), "--ok"}, 60});

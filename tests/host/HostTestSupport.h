@@ -1,11 +1,14 @@
 // What the host stand-in's tests share beside tests/support: entities written out as one line
-// each, so a whole drawing compares as a list of lines.
+// each, so a whole drawing compares as a list of lines, and chains started as the host starts
+// them, with kz37 through its batch file.
 #pragma once
 
+#include "platform/TextFile.h"
 #include "tests/support/Files.h"
 #include "tools/kzhost/KzHost.h"
 #include "util/MyFunc.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,34 @@ inline std::vector<std::string> Describe(const TJGdata& jg) {
         }
     }
     return out;
+}
+
+// A shipped batch file's bytes, as frontends/batch holds them.
+inline std::string ShippedBatch(const std::string& file) {
+    std::string bytes;
+    platform::ReadFileBytes(kzhost::FromUtf8(std::string(KZ38_BATCH_DIR "/") + file), bytes);
+    return bytes;
+}
+
+// The shipped batch file copied into the tool's folder, where the host finds it and the tool.
+inline bool CopyShippedBatch(const std::filesystem::path& toolDir, const std::string& file) {
+    const std::string bytes = ShippedBatch(file);
+    return !bytes.empty() && platform::WriteFileReplacing((toolDir / file).u16string(), bytes);
+}
+
+// Starts a chain as the host does: the shipped kz37.bat in the tool's folder, its three points
+// (the two measured points and the dimension line's position), the Linux kz37 pressing OK.
+inline kzhost::PickResult StartChainWithKz37(const kzhost::WorkFolder& work,
+                                             const std::filesystem::path& toolDir,
+                                             const PlanePoint& m1, const PlanePoint& m2,
+                                             const PlanePoint& onLine) {
+    kzhost::BatchFile batch;
+    std::u16string error;
+    if (!CopyShippedBatch(toolDir, "kz37.bat") ||
+        !kzhost::ReadBatchFile(ShippedBatch("kz37.bat"), batch, error))
+        return {};
+    return kzhost::RunBatch(work, toolDir.u16string(), batch, {m1, m2, onLine},
+                            {{KZ37_TOOL, "--dir", toolDir.string(), "--ok"}, 60});
 }
 
 } // namespace hosttest

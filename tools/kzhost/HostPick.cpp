@@ -3,6 +3,8 @@
 // carried out into the drawing line by line.
 #include "tools/kzhost/KzHost.h"
 
+#include "app/SettingsFile.h"
+#include "app/Unit1.h"
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
@@ -30,16 +32,24 @@ struct StoredChain {
     PlanePoint p1, p2, p3;
 };
 
+// A line of kz37.dat read as the tools read it: the settings table names its kind, and with it
+// the check (a scale at or below 1e-10 reads as 1).
+double StoredReal(const std::vector<std::u16string>& lines, int32_t line) {
+    const auto field = SettingsFields<TForm1>()[static_cast<size_t>(line)];
+    return SettingsReal(field.kind, lines[static_cast<size_t>(line)]);
+}
+
 StoredChain ReadStoredChain(const std::u16string& path) {
     StoredChain chain;
     std::vector<std::u16string> lines;
     platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-    if (!platform::ReadTextLines(path, lines, encoding) || lines.size() < 31) return chain;
+    if (!platform::ReadTextLines(path, lines, encoding) || lines.size() < SettingsLine::Count)
+        return chain;
     chain.present = true;
-    chain.scale = TextToReal(lines[23]) > 1e-10 ? TextToReal(lines[23]) : 1.0;
-    chain.p1 = {TextToReal(lines[25]), TextToReal(lines[26])};
-    chain.p2 = {TextToReal(lines[27]), TextToReal(lines[28])};
-    chain.p3 = {TextToReal(lines[29]), TextToReal(lines[30])};
+    chain.scale = StoredReal(lines, SettingsLine::Scale);
+    chain.p1 = {StoredReal(lines, SettingsLine::P1x), StoredReal(lines, SettingsLine::P1y)};
+    chain.p2 = {StoredReal(lines, SettingsLine::P2x), StoredReal(lines, SettingsLine::P2y)};
+    chain.p3 = {StoredReal(lines, SettingsLine::P3x), StoredReal(lines, SettingsLine::P3y)};
     return chain;
 }
 

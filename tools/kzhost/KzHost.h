@@ -1,5 +1,5 @@
 // kzhost: a stand-in for the host CAD program on Linux. It keeps a drawing as a file of exchange
-// lines, starts a chain as the sibling tool would, lets kz38 extend it and draws it as SVG.
+// lines, runs kz37 and kz38 through their batch files as the host does and draws it as SVG.
 #pragma once
 
 #include "exchange/JwwGaibu.h"
@@ -92,25 +92,6 @@ class WorkFolder {
   private:
     std::u16string dir; // with a trailing separator
 };
-
-// ---- The sibling tool: the first dimension of a chain and the settings file ---------------------
-
-// The settings file's 31 lines with the dialog's defaults and the chain fields zero.
-std::vector<std::u16string> DefaultSettingsLines();
-
-// Draws the first dimension between m1 and m2 with its dimension line through onLine, with the
-// options of lines 0 to 21 of `settings`, into `answer` (exchange lines), and completes
-// `settings` lines 22 to 30 with the chain: p1 the lower end, p2 the upper, p3 onLine.
-void StartChain(const HostState& state, const PlanePoint& m1, const PlanePoint& m2,
-                const PlanePoint& onLine, std::vector<std::u16string>& settings,
-                std::vector<std::u16string>& answer);
-
-// The sibling tool's run in a work folder: reads the options from `settingsFile` (else from the
-// tool folder's kz37.dat, else the defaults), writes kz37.dat there, adds the dimension to the
-// drawing and records the outcome. False when kz37.dat cannot be written.
-bool StartChainIn(const WorkFolder& work, const std::u16string& toolDir, const PlanePoint& m1,
-                  const PlanePoint& m2, const PlanePoint& onLine,
-                  const std::u16string& settingsFile, LastRun& last);
 
 // ---- Picking a point: the exchange with the tool ------------------------------------------------
 

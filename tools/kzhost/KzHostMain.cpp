@@ -1,5 +1,5 @@
-// The kzhost command: start a chain, run a tool through its batch file or pick a point for kz38,
-// change the host's settings, and draw the work folder's drawing as SVG and PNG.
+// The kzhost command: run a tool through its batch file or pick a point for kz38, change the
+// host's settings, and draw the work folder's drawing as SVG and PNG.
 #include "tools/kzhost/KzHost.h"
 
 #include "platform/TextFile.h"
@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -35,10 +34,6 @@ const char* const kUsage =
     "folder (--tool-dir, default DIR) holds JWC_TEMP.TXT and kz37.dat.\n"
     "\n"
     "commands:\n"
-    "  start  --p1 X,Y --p2 X,Y --p3 X,Y [--settings FILE]\n"
-    "         draw the first dimension of a chain between p1 and p2 with its dimension line\n"
-    "         through p3, as the sibling tool does, and write kz37.dat with that chain; the\n"
-    "         options come from FILE, else from an existing kz37.dat, else the dialog's defaults\n"
     "  batch  --bat FILE --point X,Y [--point X,Y]... [--wine EXE] [--cancel] [--tool-arg ARG]...\n"
     "         [--timeout SECONDS]\n"
     "         run a tool as the host runs it: read FILE (code page 932) for its directives and\n"
@@ -46,7 +41,8 @@ const char* const kUsage =
     "         folder; a FILE without a folder is looked for in --tool-dir) with the points in\n"
     "         the order of #1, #2, ... (with #hr, one run per group of them), run the program\n"
     "         natively (its name without .exe, beside kzhost or on the PATH, with --dir FOLDER\n"
-    "         --ok or --cancel) or EXE under Wine in the folder, and carry out each answer\n"
+    "         --ok or --cancel) or EXE under Wine in the folder, and carry out each answer;\n"
+    "         kz37.bat with three points starts a chain, kz38.bat with one point extends it\n"
     "  pick   --point X,Y [--kz38 PATH | --wine EXE] [--cancel] [--tool-arg ARG]...\n"
     "         [--utf8] [--timeout SECONDS]\n"
     "         write JWC_TEMP.TXT (code page 932, or UTF-8 with --utf8) with the point, run\n"
@@ -73,8 +69,7 @@ int Failed(const std::string& message) {
 // Everything the command line says, options in the order given where order matters.
 struct Options {
     std::string command;
-    std::string work, toolDir, settingsFile, svgPath, pngPath, title, kz38, wineExe, batchFile;
-    std::optional<PlanePoint> p1, p2, p3;
+    std::string work, toolDir, svgPath, pngPath, title, kz38, wineExe, batchFile;
     std::vector<PlanePoint> points; // --point, in the order given
     bool utf8 = false, cancel = false;
     int timeout = -1;
@@ -83,24 +78,15 @@ struct Options {
 };
 
 const std::pair<const char*, std::string Options::*> kTextOptions[] = {
-    {"--work", &Options::work},
-    {"--tool-dir", &Options::toolDir},
-    {"--settings", &Options::settingsFile},
-    {"--svg", &Options::svgPath},
-    {"--png", &Options::pngPath},
-    {"--title", &Options::title},
-    {"--kz38", &Options::kz38},
-    {"--wine", &Options::wineExe},
-    {"--bat", &Options::batchFile},
+    {"--work", &Options::work},    {"--tool-dir", &Options::toolDir}, {"--svg", &Options::svgPath},
+    {"--png", &Options::pngPath},  {"--title", &Options::title},      {"--kz38", &Options::kz38},
+    {"--wine", &Options::wineExe}, {"--bat", &Options::batchFile},
 };
-
-const std::pair<const char*, std::optional<PlanePoint> Options::*> kChainPointOptions[] = {
-    {"--p1", &Options::p1}, {"--p2", &Options::p2}, {"--p3", &Options::p3}};
 
 const char* const kHostSettingOptions[] = {"--lgrp",   "--scale",     "--angle",    "--layer",
                                            "--colour", "--line-type", "--text-type"};
 
-const char* const kCommands[] = {"start", "batch", "pick", "set", "render"};
+const char* const kCommands[] = {"batch", "pick", "set", "render"};
 
 bool ParsePoint(const std::string& text, PlanePoint& point) {
     const size_t comma = text.find(',');
@@ -125,12 +111,6 @@ bool ParseValueOption(const std::string& name, const std::string& value, Options
         return true;
     }
     PlanePoint point;
-    for (const auto& [option, field] : kChainPointOptions) {
-        if (name != option) continue;
-        if (!ParsePoint(value, point)) break;
-        options.*field = point;
-        return true;
-    }
     for (const char* option : kHostSettingOptions) {
         if (name != option) continue;
         options.settings.emplace_back(name, value);
@@ -145,7 +125,7 @@ bool ParseValueOption(const std::string& name, const std::string& value, Options
     } else if (name == "--timeout") {
         error = "--timeout needs a number of seconds";
         return false;
-    } else if (name == "--point" || name == "--p1" || name == "--p2" || name == "--p3") {
+    } else if (name == "--point") {
         error = "malformed point for " + name + ": " + value;
         return false;
     } else {
@@ -293,23 +273,6 @@ std::string LinuxName(const std::string& program) {
 
 // ---- Commands -----------------------------------------------------------------------------------
 
-int CommandStart(const Options& options, const kzhost::WorkFolder& folder) {
-    if (!options.p1 || !options.p2 || !options.p3) return Usage("start needs --p1, --p2 and --p3");
-    if (!options.settingsFile.empty()) {
-        std::vector<std::u16string> lines;
-        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-        if (!platform::ReadTextLines(FromUtf8(options.settingsFile), lines, encoding) ||
-            lines.size() < 22)
-            return Usage("cannot read the options (lines 1 to 22) of " + options.settingsFile);
-    }
-    kzhost::LastRun last;
-    if (!kzhost::StartChainIn(folder, FromUtf8(options.toolDir), *options.p1, *options.p2,
-                              *options.p3, FromUtf8(options.settingsFile), last))
-        return Failed("cannot write kz37.dat in " + options.toolDir);
-    std::printf("%s\n", Utf8(last.outcome).c_str());
-    return 0;
-}
-
 int CommandPick(const Options& options, const kzhost::WorkFolder& folder,
                 const std::string& kzhostPath) {
     if (options.points.size() != 1) return Usage("pick needs one --point X,Y");
@@ -412,7 +375,6 @@ int main(int argc, char** argv) {
     const kzhost::WorkFolder folder(FromUtf8(options.work));
     if (const int failed = UpdateHostSettings(options, folder); failed != 0) return failed;
 
-    if (options.command == "start") return CommandStart(options, folder);
     if (options.command == "pick") return CommandPick(options, folder, argv[0]);
     if (options.command == "batch") return CommandBatch(options, folder, argv[0], toolDirGiven);
     if (options.command == "render") return CommandRender(options, folder);

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Checks the zip a user gets as the user would use it: its files (the two 64-bit exes that import
+# only Windows' own DLLs, the batch files byte for byte as the project keeps them, the read-me in
+# UTF-8 with its mark and CR LF), then, unpacked into a temporary folder, a chain run from there
+# under Wine through kzhost and the zip's own batch files: kz37.bat starts it, kz38.bat extends
+# it, kz38.bat refuses a point inside it. xdotool presses Enter in each dialog and box; after each
+# run the folder's files and the host's drawing are those of the Linux tools doing the same.
+# usage: package-test.sh ZIP NATIVE_BIN OUT
+#        package-test.sh --from-build BUILD NATIVE_BIN OUT   (packs BUILD's exes first)
+# NATIVE_BIN holds the Linux kzhost, kz37 and kz38. Exit 0 passed, 1 failed, 77 skipped (no X
+# display, no Wine or xdotool, or no native build to compare with).
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+if [ "${1:-}" = --from-build ]; then
+  [ $# -eq 4 ] || fail "usage: package-test.sh --from-build BUILD NATIVE_BIN OUT"
+  build=$2 native_bin=$3 out=$4
+  [ -n "$native_bin" ] && [ -x "$native_bin/kzhost" ] || skip "no native build (set KZ38_NATIVE_BUILD)"
+  mkdir -p "$out"
+  zip=$(bash "$root/scripts/package" --from "$build" "$out") || fail "scripts/package could not pack $build"
+else
+  [ $# -eq 3 ] || fail "usage: package-test.sh ZIP NATIVE_BIN OUT"
+  zip=$1 native_bin=$2 out=$3
+fi
+[ -f "$zip" ] || fail "no zip $zip"
+for program in kzhost kz37 kz38; do
+  [ -x "$native_bin/$program" ] || skip "no native $program in $native_bin"
+done
+command -v unzip >/dev/null || fail "unzip is not installed (scripts/setup installs it)"
+objdump=$(command -v x86_64-w64-mingw32-objdump) || fail "no x86_64-w64-mingw32-objdump"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kz38-package.XXXXXX")
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- What the zip holds ------------------------------------------------------------------------
+
+version=$(basename "$zip" .zip)
+version=${version#kz37-kz38-}
+names=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+[ "$names" = "kz37-kz38/kz37.bat kz37-kz38/kz37.exe kz37-kz38/kz38.bat kz37-kz38/kz38.exe kz37-kz38/readme.txt " ] ||
+  fail "the zip holds: $names"
+unzip -q "$zip" -d "$work/unpacked" || fail "the zip does not unpack"
+folder=$work/unpacked/kz37-kz38
+
+for tool in kz37 kz38; do
+  cmp -s "$folder/$tool.bat" "$root/frontends/batch/$tool.bat" ||
+    fail "$tool.bat differs from frontends/batch/$tool.bat"
+  # The 64-bit build: the machines that test it cannot run 32-bit code, and neither is wanted.
+  format=$(LC_ALL=C "$objdump" -f "$folder/$tool.exe")
+  [[ $format == *"file format pei-x86-64"* ]] || fail "$tool.exe is not a 64-bit program"
+  dlls=$(LC_ALL=C "$objdump" -p "$folder/$tool.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+  [ "$dlls" = "COMCTL32.DLL GDI32.DLL IMM32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ] ||
+    fail "$tool.exe imports $dlls"
+done
+
+readme=$folder/readme.txt
+[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "the read-me has no UTF-8 mark"
+iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || fail "the read-me is no UTF-8"
+lines=$(grep -c '' "$readme")
+[ "$(grep -c $'\r$' "$readme")" = "$lines" ] || fail "not every line of the read-me ends in CR LF"
+[ "$(tr -cd '\r' <"$readme" | wc -c)" = "$lines" ] || fail "a CR stands inside a line of the read-me"
+[[ $(head -n 1 "$readme") == *"kz37・kz38 $version "* ]] || fail "the read-me's title does not name the version $version"
+# The steps a user follows name the host's menu, both batch files and what to press.
+for words in 'その他］→［外部変形' 'kz37.bat を選びます' 'kz38.bat を選びます' '「ＯＫ」を押す' \
+  '64ビット版の Windows' 'Program Files の下には置かないで' 'kz37.dat' \
+  '直前作図した垂直寸法線の内側を指定する事は出来ません。' 'このフォルダごと削除'; do
+  grep -qF "$words" "$readme" || fail "the read-me does not say: $words"
+done
+
+# ---- Running from the unpacked folder -----------------------------------------------------------
+
+[ -n "${DISPLAY:-}" ] || skip "no DISPLAY"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+command -v wine >/dev/null || skip "wine is not installed"
+# The prepared prefix of the caller (scripts/test) when there is one, else the project's own.
+# shellcheck source=/dev/null
+source "$root/scripts/wine-env" || fail "the Wine prefix could not be prepared"
+
+# Polls for a visible window titled exactly $1 while kzhost ($pid) runs; prints its id.
+find_window() {
+  local tries=0 id
+  while [ $tries -lt 150 ]; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+    tries=$((tries + 1))
+  done
+  return 1
+}
+
+# Keys sent before the window has the X input focus are lost: focus it first, bounded.
+press_enter() {
+  local tries=0
+  until xdotool windowfocus --sync "$1" >/dev/null 2>&1 && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+    [ $tries -ge 100 ] && fail "window $1 does not take the focus"
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  xdotool key --clearmodifiers Return
+}
+
+# The same chain played by the Linux tools in a folder of its own, with the zip's batch files.
+native_tool=$work/native-tool
+mkdir -p "$native_tool" "$work/host" "$work/native-host"
+cp "$folder/kz37.bat" "$folder/kz38.bat" "$native_tool/"
+
+same_file() {
+  cmp -s "$1" "$2" && return 0
+  diff <(cat -A "$1") <(cat -A "$2") | head -20
+  fail "$3: $1 differs from $2"
+}
+
+# step NAME BAT TITLE BOX OUTCOME POINTS...: kzhost runs BAT from the unpacked folder with the
+# zip's exe under Wine and the Linux tool on the copy; Enter in the dialog TITLE and, where BOX is
+# not "-", in the box of that title after it.
+step() {
+  local name=$1 bat=$2 title=$3 box=$4 outcome=$5
+  shift 5
+  local points=() point
+  for point in "$@"; do points+=(--point "$point"); done
+  "$native_bin/kzhost" batch --work "$work/native-host" --bat "$native_tool/$bat" "${points[@]}" \
+    >"$work/$name.native.log" 2>&1 || fail "$name: the Linux tools: $(cat "$work/$name.native.log")"
+  "$native_bin/kzhost" batch --work "$work/host" --bat "$folder/$bat" "${points[@]}" \
+    --wine "$folder/${bat%.bat}.exe" --timeout 90 </dev/null >"$work/$name.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  local w
+  w=$(find_window "$title") || fail "$name: no dialog $title ($(cat "$work/$name.log"))"
+  press_enter "$w"
+  if [ "$box" != - ]; then
+    w=$(find_window "$box") || fail "$name: no box $box"
+    press_enter "$w"
+  fi
+  wait "$pid" || fail "$name: kzhost failed: $(cat "$work/$name.log")"
+  [ "$(cat "$work/$name.log")" = "$outcome" ] || fail "$name: kzhost says $(cat "$work/$name.log")"
+  same_file "$folder/JWC_TEMP.TXT" "$native_tool/JWC_TEMP.TXT" "$name"
+  same_file "$folder/kz37.dat" "$native_tool/kz37.dat" "$name"
+  same_file "$work/host/drawing.txt" "$work/native-host/drawing.txt" "$name"
+  echo "ok: $name"
+}
+
+step kz37 kz37.bat 'kz37－垂直寸法線の作図' - 'chain started' 0,0 0,1000 1500,500
+step kz38-above kz38.bat 'kz38－垂直寸法線の作図＋' - 'extended above' 0,2500
+# A dialog's message goes to the screen, not to kzhost: the refusal reads as a run that drew
+# nothing, and the files say the rest.
+step kz38-inside kz38.bat 'kz38－垂直寸法線の作図＋' '確認' 'cancelled' 0,1000
+[ "$(head -c 3 "$folder/JWC_TEMP.TXT")" = $'hq\r' ] || fail "kz38-inside: an answer was written"
+echo "PASS: package"
