@@ -87,29 +87,8 @@ command -v wine >/dev/null || skip "wine is not installed"
 # shellcheck source=/dev/null
 source "$root/scripts/wine-env" || fail "the Wine prefix could not be prepared"
 
-# Polls for a visible window titled exactly $1 while kzhost ($pid) runs; prints its id.
-find_window() {
-  local tries=0 id
-  while [ $tries -lt 150 ]; do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.2
-    tries=$((tries + 1))
-  done
-  return 1
-}
-
-# Keys sent before the window has the X input focus are lost: focus it first, bounded.
-press_enter() {
-  local tries=0
-  until xdotool windowfocus --sync "$1" >/dev/null 2>&1 && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
-    [ $tries -ge 100 ] && fail "window $1 does not take the focus"
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  xdotool key --clearmodifiers Return
-}
+# shellcheck source=../gui/windows.sh
+source "$root/tests/gui/windows.sh"
 
 # The same chain played by the Linux tools in a folder of its own, with the zip's batch files.
 native_tool=$work/native-tool
@@ -138,10 +117,10 @@ step() {
   pids+=("$pid")
   local w
   w=$(find_window "$title") || fail "$name: no dialog $title ($(cat "$work/$name.log"))"
-  press_enter "$w"
+  press "$w" Return
   if [ "$box" != - ]; then
     w=$(find_window "$box") || fail "$name: no box $box"
-    press_enter "$w"
+    press "$w" Return
   fi
   wait "$pid" || fail "$name: kzhost failed: $(cat "$work/$name.log")"
   [ "$(cat "$work/$name.log")" = "$outcome" ] || fail "$name: kzhost says $(cat "$work/$name.log")"
