@@ -76,15 +76,46 @@ Entry Observe(const fs::path& path) {
     return {Entry::File, ReadBytes(path)};
 }
 
-// A tool folder under the build tree holding the bundled example, undone whatever a case did to
-// it: immutable flags cleared, a mounted disk detached, then removed.
+// Where the unprivileged user's runs happen: a folder of the system's temporary folder that
+// everyone may enter, holding a copy of the binary. The build tree may lie below a folder that only
+// its owner can enter (a clone in a private temporary folder), and neither the binary nor a tool
+// folder there could be reached. Empty when it could not be made.
+const fs::path& NobodyArea() {
+    static const struct Area {
+        fs::path path;
+        Area() {
+            std::string pattern = (fs::temp_directory_path() / "kz38-faults.XXXXXX").string();
+            if (!mkdtemp(pattern.data())) return;
+            std::error_code error;
+            fs::copy_file(KZ38_BINARY, fs::path(pattern) / "kz38", error);
+            if (error || chmod(pattern.c_str(), 0755) != 0) {
+                fs::remove_all(pattern, error);
+                return;
+            }
+            path = pattern;
+        }
+        ~Area() {
+            std::error_code ignored;
+            if (!path.empty()) fs::remove_all(path, ignored);
+        }
+    } area;
+    return area.path;
+}
+
+std::string BinaryFor(bool asNobody) {
+    return asNobody ? (NobodyArea() / "kz38").string() : std::string(KZ38_BINARY);
+}
+
+// A tool folder holding the bundled example, under the build tree (whose disk takes immutable
+// flags more often than /tmp does) or under `base`; undone whatever a case did to it: immutable
+// flags cleared, a mounted disk detached, then removed.
 class FaultFolder {
   public:
-    FaultFolder() {
+    explicit FaultFolder(const fs::path& base = KZ38_FAULTS_WORK) {
         static int serial = 0;
         const std::string id = std::to_string(getpid()) + "-" + std::to_string(++serial);
-        path = fs::path(KZ38_FAULTS_WORK) / ("tool-" + id);
-        outputs = fs::path(KZ38_FAULTS_WORK) / ("out-" + id);
+        path = base / ("tool-" + id);
+        outputs = base / ("out-" + id);
         fs::create_directories(path);
         fs::create_directories(outputs);
     }
@@ -165,7 +196,7 @@ Outcome RunKz38(const FaultFolder& folder, bool asNobody) {
         args = {"setpriv", "--reuid=" + std::to_string(kNobody),
                 "--regid=" + std::to_string(kNobody), "--clear-groups", "--"};
     for (const std::string& a :
-         {std::string(KZ38_BINARY), std::string("--dir"), dir, std::string("--ok")})
+         {BinaryFor(asNobody), std::string("--dir"), dir, std::string("--ok")})
         args.push_back(a);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -221,9 +252,9 @@ Outcome RunKz38(const FaultFolder& folder, bool asNobody) {
 }
 
 bool CanRunAsNobody() {
-    return geteuid() == 0 && Shell("setpriv --reuid=" + std::to_string(kNobody) +
-                                   " --regid=" + std::to_string(kNobody) +
-                                   " --clear-groups -- test -x '" + KZ38_BINARY + "'");
+    return geteuid() == 0 && !NobodyArea().empty() &&
+           Shell("setpriv --reuid=" + std::to_string(kNobody) + " --regid=" +
+                 std::to_string(kNobody) + " --clear-groups -- test -x '" + BinaryFor(true) + "'");
 }
 
 } // namespace
@@ -323,7 +354,7 @@ class DiskFaults : public ::testing::TestWithParam<DiskFault> {};
 TEST_P(DiskFaults, TheBinaryEndsNormallyAndKeepsItsFilesWhole) {
     const DiskFault& c = GetParam();
     if (c.asNobody && !CanRunAsNobody()) GTEST_SKIP() << "cannot run as an unprivileged user";
-    FaultFolder folder;
+    FaultFolder folder(c.asNobody ? NobodyArea() : fs::path(KZ38_FAULTS_WORK));
     folder.CopyExample();
     const std::string unreal = c.prepare(folder);
     if (!unreal.empty()) GTEST_SKIP() << unreal;
