@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -46,6 +47,11 @@ struct LocaleCase {
     std::u16string decimal;
     std::u16string thousands; // as the locale has it; LocaleSeparators() puts "," for ""
 };
+
+// A case shows by its name in test listings, not as the bytes of the record.
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NativeLocaleSeparators : public ::testing::TestWithParam<LocaleCase> {};
 
