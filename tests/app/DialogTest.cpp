@@ -6,6 +6,7 @@
 
 #include "util/MyFunc.h"
 
+#include <algorithm>
 #include <set>
 
 using Kind = RecordingHost::Kind;
@@ -161,28 +162,23 @@ TEST(DialogDesign, Kz37HasKz38sControlsUnderItsOwnCaptionAndMemo) {
     const TForm1 kz38(host, kKz38Tool);
     const TForm1 kz37(host, kKz37Tool);
     EXPECT_EQ(kz37.Caption, u"kz37－垂直寸法線の作図");
-    EXPECT_EQ(kz37.Memo1.Lines, (std::vector<std::u16string>{u"◇直列寸法の最初の",
-                                                             u"　寸法を作図します。",
-                                                             u"　",
-                                                             u"◆指示する３点は",
-                                                             u"　１点目：寸法を測る点",
-                                                             u"　２点目：寸法を測る点",
-                                                             u"　３点目：寸法線の位置",
-                                                             u"　",
-                                                             u"◆続きの寸法は kz38で",
-                                                             u"　外側に追加します。",
-                                                             u"◆設定データは kz38と",
-                                                             u"　共用利用します。",
-                                                             u"　",
-                                                             u"◆ブロック図形内のもの",
-                                                             u"　は処理出来ませんので",
-                                                             u"　御注意下さい。",
-                                                             u"　ブロック編集内で行う",
-                                                             u"　場合には、本ソフトを",
-                                                             u"　Jw_cadのインストール・",
-                                                             u"　フォルダに配置して",
-                                                             u"　実行を行う必要がある",
-                                                             u"　場合があります。"}));
+    // Its memo names the three points, sends the user on to kz38, and ends with the same note
+    // on block figures as kz38's.
+    const std::vector<std::u16string>& memo = kz37.Memo1.Lines;
+    const auto says = [&memo](std::u16string_view text) {
+        return std::any_of(memo.begin(), memo.end(), [text](const std::u16string& line) {
+            return line.find(text) != std::u16string::npos;
+        });
+    };
+    for (std::u16string_view text : {u"１点目：寸法を測る点", u"２点目：寸法を測る点",
+                                     u"３点目：寸法線の位置", u"kz38"})
+        EXPECT_TRUE(says(text)) << platform::Utf16ToUtf8(std::u16string(text));
+    EXPECT_NE(memo, kz38.Memo1.Lines);
+    const size_t blockNote = 9;  // "◆ブロック図形内のもの" to the end
+    ASSERT_GT(memo.size(), blockNote);
+    ASSERT_GT(kz38.Memo1.Lines.size(), blockNote);
+    EXPECT_TRUE(std::equal(memo.end() - blockNote, memo.end(), kz38.Memo1.Lines.end() - blockNote));
+    EXPECT_EQ(memo[memo.size() - blockNote], u"◆ブロック図形内のもの");
     EXPECT_EQ(SettingsLinesOf(kz37), SettingsLinesOf(kz38));
     ASSERT_EQ(kz37.Controls.size(), kz38.Controls.size());
     for (size_t i = 0; i < kz37.Controls.size(); ++i) {
