@@ -78,6 +78,16 @@ void PrintTo(const FirstDimCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Measured from (0,1000) to (0,2500) with the dimension line through (1500,500): the same lines
+// whichever of the two points was picked first.
+const std::vector<std::u16string> kAxis0Lines = {
+    u"z3", u"200 1000 1700 1000", u"z3", u"200 2500 1700 2500", u"z3", u"1500 1000 1500 2500",
+    u"cn3", u"cc0", u"z3", u"cs 1450 1400 0 10 \"1500", u"z3",
+    u"1500 1000 1422.354286469244 1289.7777478867206", u"z3",
+    u"1500 1000 1577.6457135307562 1289.7777478867206", u"z3", u"z3",
+    u"1500 2500 1577.645713530756 2210.2222521132794", u"z3",
+    u"1500 2500 1422.3542864692438 2210.2222521132794"};
+
 // The dialog's defaults unless a case sets it otherwise: extension lines from 2 mm off the
 // measured point to 2 mm beyond the dimension line, the value 0.5 mm off the line, line arrows
 // 3 mm at 15°, reverse overshoot 2 mm. Measured from (0,1000) to (0,2500) the lines are those of
@@ -90,12 +100,7 @@ const FirstDimCase kFirstDimCases[] = {
      {0, 2500},
      {1500, 500},
      nullptr,
-     {u"z3", u"200 1000 1700 1000", u"z3", u"200 2500 1700 2500", u"z3", u"1500 1000 1500 2500",
-      u"cn3", u"cc0", u"z3", u"cs 1450 1400 0 10 \"1500", u"z3",
-      u"1500 1000 1422.354286469244 1289.7777478867206", u"z3",
-      u"1500 1000 1577.6457135307562 1289.7777478867206", u"z3", u"z3",
-      u"1500 2500 1577.645713530756 2210.2222521132794", u"z3",
-      u"1500 2500 1422.3542864692438 2210.2222521132794"}},
+     kAxis0Lines},
     {"Axis0UpperPointPickedFirst",
      0,
      0,
@@ -103,12 +108,7 @@ const FirstDimCase kFirstDimCases[] = {
      {0, 1000},
      {1500, 500},
      nullptr,
-     {u"z3", u"200 1000 1700 1000", u"z3", u"200 2500 1700 2500", u"z3", u"1500 1000 1500 2500",
-      u"cn3", u"cc0", u"z3", u"cs 1450 1400 0 10 \"1500", u"z3",
-      u"1500 1000 1422.354286469244 1289.7777478867206", u"z3",
-      u"1500 1000 1577.6457135307562 1289.7777478867206", u"z3", u"z3",
-      u"1500 2500 1577.645713530756 2210.2222521132794", u"z3",
-      u"1500 2500 1422.3542864692438 2210.2222521132794"}},
+     kAxis0Lines},
     // In the frame turned by 30° (0,1000) is the lower point: kz38's lines for the same
     // dimension after the axis angle turned, both extension lines included.
     {"Axis30",
