@@ -25,6 +25,8 @@ box_title='確認'
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=windows.sh
+source "$here/windows.sh"
 
 # The exe runs on a bare Windows: it may import only the system's own DLLs.
 if [ "$case_name" = imports ]; then
@@ -46,14 +48,7 @@ needs_native() { [ -n "$native" ] && [ -x "$native" ] || skip "no native $tool (
 # shellcheck source=/dev/null
 source "$root/scripts/wine-env" || fail "the Wine prefix could not be prepared"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kz38-gui.XXXXXX")
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_scratch kz38-gui
 
 # A tool folder: the example's files, as the host has them (kz37's example has no kz37.dat yet:
 # its first run creates it).
@@ -99,9 +94,6 @@ start_dialog() {
   pids+=("$pid")
 }
 
-# shellcheck source=windows.sh
-source "$here/windows.sh"
-
 # Waits until the program ends (20 s at most).
 wait_exit() {
   local tries=0
@@ -114,12 +106,6 @@ wait_exit() {
 }
 
 still_running() { kill -0 "$pid" 2>/dev/null; }
-
-same_file() {
-  cmp -s "$1" "$2" && return 0
-  diff <(cat -A "$1") <(cat -A "$2") | head -20
-  fail "$3: $1 differs from $2"
-}
 
 # The confirmation box stands in the middle of the screen (Xvfb has no taskbar: the work area is
 # the whole screen), give or take a pixel of rounding.
@@ -298,7 +284,13 @@ check)
     press "$b" Return
     for _ in $(seq 1 50); do xdotool search --onlyvisible --name "^$title\$" | grep -qx "$b" || break; sleep 0.1; done
     still_running || fail "$then: the dialog closed after the failed check"
-    focus=$(run_probe focus "$title")
+    # The box bears the dialog's title and may linger hidden for a moment, and the dialog moves
+    # the focus to the length only once the box is gone: poll for the settled focus, bounded.
+    for _ in $(seq 1 50); do
+      focus=$(run_probe focus "$title")
+      [ "$focus" = $'Focus=Edit 48,64\nText=1001' ] && break
+      sleep 0.1
+    done
     [ "$focus" = $'Focus=Edit 48,64\nText=1001' ] || fail "$then: focus after the check: $focus"
     if [ "$then" = Escape ]; then
       press "$w" Escape

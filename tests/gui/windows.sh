@@ -1,5 +1,27 @@
-# Window helpers for the scripts that drive the real dialogs with xdotool: sourced, not run.
-# The sourcing script sets $pid (the program that shows the windows) and defines fail.
+# Helpers for the scripts that drive the real dialogs with xdotool: sourced, not run. The
+# sourcing script defines fail, and sets $pid (the program that shows the windows) before it looks
+# for a window.
+
+# Makes the scratch folder $work (its name begins with $1) and the list $pids of programs started
+# in the background; when the script exits, those still running are ended and the folder removed.
+start_scratch() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || fail "no scratch folder"
+  pids=()
+  trap end_scratch EXIT
+}
+end_scratch() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+
+# Fails with the first differing lines (line ends shown) unless the files $1 and $2 are equal;
+# $3 names the step.
+same_file() {
+  cmp -s "$1" "$2" && return 0
+  diff <(cat -A "$1") <(cat -A "$2") | head -20
+  fail "$3: $1 differs from $2"
+}
 
 # Polls for windows titled exactly $1 (0.2 s steps, 30 s at most, a cold Wine is slow) and prints
 # the first whose id is not in $2 (a space-separated list of ids to pass over). Fails at once when

@@ -16,6 +16,8 @@ root=$(cd "$here/../.." && pwd)
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../gui/windows.sh
+source "$root/tests/gui/windows.sh"
 
 if [ "${1:-}" = --from-build ]; then
   [ $# -eq 4 ] || fail "usage: package-test.sh --from-build BUILD NATIVE_BIN OUT"
@@ -34,14 +36,7 @@ done
 command -v unzip >/dev/null || fail "unzip is not installed (scripts/setup installs it)"
 objdump=$(command -v x86_64-w64-mingw32-objdump) || fail "no x86_64-w64-mingw32-objdump"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kz38-package.XXXXXX")
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_scratch kz38-package
 
 # ---- What the zip holds ------------------------------------------------------------------------
 
@@ -87,19 +82,10 @@ command -v wine >/dev/null || skip "wine is not installed"
 # shellcheck source=/dev/null
 source "$root/scripts/wine-env" || fail "the Wine prefix could not be prepared"
 
-# shellcheck source=../gui/windows.sh
-source "$root/tests/gui/windows.sh"
-
 # The same chain played by the Linux tools in a folder of its own, with the zip's batch files.
 native_tool=$work/native-tool
 mkdir -p "$native_tool" "$work/host" "$work/native-host"
 cp "$folder/kz37.bat" "$folder/kz38.bat" "$native_tool/"
-
-same_file() {
-  cmp -s "$1" "$2" && return 0
-  diff <(cat -A "$1") <(cat -A "$2") | head -20
-  fail "$3: $1 differs from $2"
-}
 
 # step NAME BAT TITLE BOX OUTCOME POINTS...: kzhost runs BAT from the unpacked folder with the
 # zip's exe under Wine and the Linux tool on the copy; Enter in the dialog TITLE and, where BOX is
