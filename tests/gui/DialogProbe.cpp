@@ -73,15 +73,20 @@ int PrintVersion(const wchar_t* file) {
     return 0;
 }
 
-int PrintWindow(const wchar_t* title) {
-    const HWND window = FindWindowW(nullptr, title);
-    if (!window) return 1;
+// The window's title and the size of its client area.
+void PrintTitleAndClientSize(HWND window) {
     wchar_t text[256] = {};
     GetWindowTextW(window, text, 256);
     Print(L"Title", text);
     RECT client{};
     GetClientRect(window, &client);
     Print(L"Client", std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom));
+}
+
+int PrintWindow(const wchar_t* title) {
+    const HWND window = FindWindowW(nullptr, title);
+    if (!window) return 1;
+    PrintTitleAndClientSize(window);
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     std::wstring styles;
     for (const auto& [bit, name] : {std::pair<LONG_PTR, const wchar_t*>{WS_CAPTION, L" caption"},
@@ -193,12 +198,7 @@ bool InspectWindow(HWND window) {
 int PrintLayout(const wchar_t* title) {
     const HWND window = FindWindowW(nullptr, title);
     if (!window || !InspectWindow(window)) return 1;
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    Print(L"Title", text);
-    RECT client{};
-    GetClientRect(window, &client);
-    Print(L"Client", std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom));
+    PrintTitleAndClientSize(window);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     Print(L"ClientOrigin", std::to_wstring(origin.x) + L"," + std::to_wstring(origin.y));
