@@ -54,3 +54,14 @@ press() {
   focus_window "$1"
   xdotool key --clearmodifiers "$2"
 }
+
+# The window $1 (a confirmation box) stands in the middle of the screen (Xvfb has no taskbar: the
+# work area is the whole screen), give or take a pixel of rounding.
+assert_centred() {
+  local sw sh
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  { [ $((2 * X + WIDTH - sw)) -ge -2 ] && [ $((2 * X + WIDTH - sw)) -le 2 ] &&
+    [ $((2 * Y + HEIGHT - sh)) -ge -2 ] && [ $((2 * Y + HEIGHT - sh)) -le 2 ]; } ||
+    fail "the box at $X,$Y size ${WIDTH}x$HEIGHT is not centred on ${sw}x$sh"
+}
