@@ -77,16 +77,6 @@ same_settings() {
   fi
 }
 
-# Replaces line N (counted from 0) of a CR LF file, keeping everything else byte for byte.
-set_line() {
-  local file=$1 n=$2 text=$3
-  awk -v n="$n" -v t="$text" 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
-    NR == 1 && n == 0 { sub(/^\xef\xbb\xbf/, ""); print "\xef\xbb\xbf" t; next }
-    NR - 1 == n { print t; next } { print }' "$file" >"$file.new" && mv "$file.new" "$file"
-}
-
-line_of() { awk -v n="$2" 'BEGIN { RS = "\r\n" } NR - 1 == n { sub(/^\xef\xbb\xbf/, ""); print }' "$1"; }
-
 # Starts the dialog of $2 (the tool's exe by default) in folder $1, as the host starts it from
 # the folder's batch file; sets pid.
 start_dialog() {

@@ -26,6 +26,8 @@ root=$(cd "$here/../.." && pwd)
 densities=(96 120 144 192)
 screen_width=2048 screen_height=1536
 box_title='確認'
+kz38_title='kz38－垂直寸法線の作図＋'
+kz37_title='kz37－垂直寸法線の作図'
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL${dpi:+ at $dpi dpi}: $*"; exit 1; }
@@ -54,8 +56,9 @@ Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp \
   3>"$work/display" </dev/null >/dev/null 2>&1 &
 pids+=("$!")
 for _ in $(seq 1 100); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-[ "$DISPLAY" != ":" ] || fail "Xvfb did not start"
+display=$(head -n 1 "$work/display")
+[ -n "$display" ] || fail "Xvfb did not start"
+export DISPLAY=":$display"
 
 # The prefix for a density: a copy of the prepared one (its system DLLs hard-linked, never written)
 # with the screen's density set; the wineserver that set it is ended, so that the next program
@@ -142,6 +145,15 @@ change_density() {
     fail "to $2 dpi: $(tr '\n' ' ' <"$3")"
 }
 
+# kz38's dialog moved to the density $1 against the design at that density, but for its client
+# area and the density the system tells: Wine, knowing one density, keeps drawing the frame at its
+# own. The report goes to $2.
+check_moved() {
+  local dpi=$1
+  run_probe layout "$kz38_title" "$dpi" >"$2"
+  check_layout "$2" "kz38 moved to $dpi dpi"
+}
+
 # A tool folder from the example $1, the exe $2 copied in; no settings file when $3 is "none".
 make_folder() {
   mkdir -p "$4"
@@ -175,16 +187,6 @@ native_answer() {
   "$native/bin/$1" --dir "$3" --ok >/dev/null 2>&1 || fail "the console $1 refused the example"
 }
 
-# Replaces line N (from 0) of the settings file $1, keeping its other bytes.
-set_line() {
-  awk -v n="$2" -v t="$3" 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
-    NR == 1 && n == 0 { sub(/^\xef\xbb\xbf/, ""); print "\xef\xbb\xbf" t; next }
-    NR - 1 == n { print t; next } { print }' "$1" >"$1.new" && mv "$1.new" "$1"
-}
-line_of() { awk -v n="$2" 'BEGIN { RS = "\r\n" } NR - 1 == n { sub(/^\xef\xbb\xbf/, ""); print }' "$1"; }
-
-kz38_title='kz38－垂直寸法線の作図＋'
-kz37_title='kz37－垂直寸法線の作図'
 next_density() {
   local i
   for i in "${!densities[@]}"; do
@@ -214,8 +216,7 @@ for dpi in "${densities[@]}"; do
   import -window "$w" "$out/scaling-kz38-$dpi.png"
   other=$(next_density "$dpi")
   change_density "$kz38_title" "$other" "$at/to-other.txt"
-  (dpi=$other && run_probe layout "$kz38_title" "$dpi" >"$at/moved-$other.layout" &&
-    check_layout "$at/moved-$other.layout" "kz38 moved to $other dpi") || exit 1
+  check_moved "$other" "$at/moved-$other.layout"
   change_density "$kz38_title" "$dpi" "$at/back.txt"
   run_probe layout "$kz38_title" >"$at/back.layout"
   diff <(grep -v '^Fault=' "$at/kz38.layout") "$at/back.layout" >/dev/null ||
