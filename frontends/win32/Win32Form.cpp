@@ -27,9 +27,92 @@ constexpr int kFirstControlId = 1000;
 constexpr int kDropDownRoom = 240;
 // A label ends at least this far before the control it stands in front of.
 constexpr int kLabelGap = 4;
-// A title bar counts as reachable when at least this much of it lies in some work area.
+// A title bar counts as reachable when at least this much of it (at 96 dpi) lies in some work
+// area.
 constexpr int kMinTitleGrip = 48;
 constexpr wchar_t kConfirmationCaption[] = L"確認";
+
+// The form's window: a fixed single border, a title bar, a system menu and a minimise box.
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+
+// The design's figures are the pixels of a screen of 96 dots per inch.
+constexpr int kDesignDpi = 96;
+
+// A length of the design on a screen of dpi dots per inch, to the nearest pixel (MulDiv rounds
+// halves away from zero). Places scale edge by edge, never as a scaled left edge plus a scaled
+// width: what touches or stands apart in the design then touches or stands apart at every
+// density, whatever the rounding.
+int Scaled(int designPixels, UINT dpi) {
+    return MulDiv(designPixels, static_cast<int>(dpi), kDesignDpi);
+}
+
+// The functions of Windows 8.1 and 10 that tell a monitor's own density and measure the system's
+// parts at a density. They are looked up when first needed, so that the program still starts
+// where they are missing; there the one density of the system, that of the screen's device
+// context, stands for every monitor, and the system's parts are measured at it.
+struct DensityFunctions {
+    UINT(WINAPI* getDpiForWindow)(HWND) = nullptr;
+    HRESULT(WINAPI* getDpiForMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
+    BOOL(WINAPI* adjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+    int(WINAPI* getSystemMetricsForDpi)(int, UINT) = nullptr;
+};
+
+template <typename Function> void LookUp(HMODULE module, const char* name, Function& function) {
+    // Through void*: GetProcAddress's type is not the function's.
+    if (module) {
+        function =
+            reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    }
+}
+
+const DensityFunctions& Density() {
+    static const DensityFunctions functions = [] {
+        DensityFunctions found;
+        const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        LookUp(user32, "GetDpiForWindow", found.getDpiForWindow);
+        LookUp(user32, "AdjustWindowRectExForDpi", found.adjustWindowRectExForDpi);
+        LookUp(user32, "GetSystemMetricsForDpi", found.getSystemMetricsForDpi);
+        // From the system's folder only: the tool's own folder is the host's, open to anyone's
+        // files, and a library of that name there must not be loaded.
+        LookUp(LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32),
+               "GetDpiForMonitor", found.getDpiForMonitor);
+        return found;
+    }();
+    return functions;
+}
+
+UINT SystemDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+}
+
+// A program that scales itself per monitor is told each monitor's own density; one that does so
+// for the system only (older Windows) is told the system's for every monitor.
+UINT MonitorDpi(HMONITOR monitor) {
+    constexpr int kEffectiveDpi = 0; // MDT_EFFECTIVE_DPI
+    UINT x = 0, y = 0;
+    if (Density().getDpiForMonitor &&
+        Density().getDpiForMonitor(monitor, kEffectiveDpi, &x, &y) == S_OK && y > 0) {
+        return y;
+    }
+    return SystemDpi();
+}
+
+UINT WindowDpi(HWND window) {
+    if (Density().getDpiForWindow) {
+        if (const UINT dpi = Density().getDpiForWindow(window)) return dpi;
+    }
+    return MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+}
+
+int SystemMetric(int index, UINT dpi) {
+    return Density().getSystemMetricsForDpi ? Density().getSystemMetricsForDpi(index, dpi)
+                                            : GetSystemMetrics(index);
+}
 
 const wchar_t* AsWide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
@@ -109,6 +192,7 @@ RECT WorkAreaOf(HMONITOR monitor) {
 
 struct TitleBarSearch {
     RECT titleBar;
+    int minGrip = kMinTitleGrip;
     bool reachable = false;
 };
 
@@ -119,7 +203,7 @@ BOOL CALLBACK CheckMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     if (IntersectRect(&common, &search.titleBar, &work)) {
         const int titleWidth = search.titleBar.right - search.titleBar.left;
         const int titleHeight = search.titleBar.bottom - search.titleBar.top;
-        if (common.right - common.left >= std::min(kMinTitleGrip, titleWidth) &&
+        if (common.right - common.left >= std::min(search.minGrip, titleWidth) &&
             2 * (common.bottom - common.top) >= titleHeight) {
             search.reachable = true;
             return FALSE;
@@ -137,6 +221,8 @@ Win32Form::~Win32Form() {
     if (formWindow && IsWindow(formWindow)) DestroyWindow(formWindow);
     for (auto& [key, font] : fonts) DeleteObject(font);
     for (auto& [color, brush] : brushes) DeleteObject(brush);
+    if (smallIcon) DestroyIcon(smallIcon);
+    if (bigIcon) DestroyIcon(bigIcon);
 }
 
 // ---- Creating the windows ----
@@ -146,10 +232,6 @@ void Win32Form::RegisterClasses() {
     formClass.cbSize = sizeof formClass;
     formClass.lpfnWndProc = FormProc;
     formClass.hInstance = instance;
-    formClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    formClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                      GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), 0));
     formClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     formClass.lpszClassName = kFormClass;
     RegisterClassExW(&formClass);
@@ -169,21 +251,19 @@ void Win32Form::RegisterClasses() {
     RegisterClassExW(&groupClass);
 }
 
+// Until FormShow moves it, the form waits hidden in the middle of the primary work area, at the
+// size it has on that monitor.
 void Win32Form::CreateFormWindow() {
-    constexpr DWORD style =
-        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    constexpr DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, form->ClientWidth, form->ClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    // Until FormShow moves it, the form waits hidden in the middle of the primary work area.
-    const RECT work = WorkAreaOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
-    formWindow = CreateWindowExW(
-        exStyle, kFormClass, AsWide(form->Caption), style, (work.left + work.right - width) / 2,
-        (work.top + work.bottom - height) / 2, width, height, nullptr, nullptr, instance, this);
+    const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    const SIZE size = FormWindowSize(MonitorDpi(primary));
+    const RECT work = WorkAreaOf(primary);
+    formWindow = CreateWindowExW(kFormExStyle, kFormClass, AsWide(form->Caption), kFormStyle,
+                                 (work.left + work.right - size.cx) / 2,
+                                 (work.top + work.bottom - size.cy) / 2, size.cx, size.cy, nullptr,
+                                 nullptr, instance, this);
 }
 
+// The font of the control's design at the current density.
 HFONT Win32Form::FontFor(const TControl* control) {
     std::u16string name;
     int32_t height = 0;
@@ -195,7 +275,7 @@ HFONT Win32Form::FontFor(const TControl* control) {
     if (height == 0) height = form->Font.Height;
     auto& font = fonts[{name, height}];
     if (!font) {
-        font = CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+        font = CreateFontW(-Scale(height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            DEFAULT_PITCH | FF_DONTCARE, AsWide(name));
     }
@@ -281,28 +361,23 @@ DWORD Win32Form::TabStopOf(const TControl& control) {
     return control.TabOrder >= 0 ? WS_TABSTOP : 0;
 }
 
-// The window for a control where the design puts it. Every control starts a group; only the
-// buttons of a radio group share one.
+// The window for a control. Every control starts a group; only the buttons of a radio group
+// share one.
 Win32Form::ChildWindow Win32Form::ChildOf(const TControl& control, const wchar_t* className,
                                           DWORD style, int id) {
     ChildWindow child;
     child.className = className;
     child.style = WS_CHILD | WS_VISIBLE | WS_GROUP | style;
     child.text = control.Caption;
-    child.left = control.Left;
-    child.top = control.Top;
-    child.width = control.Width;
-    child.height = control.Height;
     child.id = id;
     return child;
 }
 
+// Made without a place: the layout gives every window its place and font.
 HWND Win32Form::CreateChild(const TControl& control, HWND parentWindow, const ChildWindow& child) {
-    const HWND window =
-        CreateWindowExW(child.exStyle, child.className, AsWide(child.text), child.style, child.left,
-                        child.top, child.width, child.height, parentWindow,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(child.id)), instance, nullptr);
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(&control)), FALSE);
+    const HWND window = CreateWindowExW(
+        child.exStyle, child.className, AsWide(child.text), child.style, 0, 0, 0, 0, parentWindow,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(child.id)), instance, nullptr);
     if (control.ImeOff) ImmAssociateContext(window, nullptr);
     return window;
 }
@@ -316,30 +391,13 @@ HWND Win32Form::CreatePanel(const TControl& panel, HWND parentWindow, int id) {
     return window;
 }
 
-// A label is realised from its text in its own font, as a label sized to its caption is: as
-// wide as the text when it is left-aligned, and a whole line of the font high, grown about the
-// middle the design gives it so that it stays on the line of the control it names. One that
-// stands in front of its control on the same row ends at least kLabelGap before it. Labels are
-// transparent: the panel shows through around their text.
+// Labels are transparent: the panel shows through around their text.
 HWND Win32Form::CreateLabel(const TLabel& label, HWND parentWindow, int id) {
     const DWORD alignment = label.Alignment == TextAlign::Center  ? SS_CENTER
                             : label.Alignment == TextAlign::Right ? SS_RIGHT
                                                                   : SS_LEFTNOWORDWRAP;
     ChildWindow child = ChildOf(label, L"STATIC", SS_NOPREFIX | alignment, id);
     child.exStyle = WS_EX_TRANSPARENT;
-    const SIZE extent = TextExtent(&label, label.Caption);
-    if (label.Alignment == TextAlign::Left) {
-        child.width = extent.cx;
-        const TControl* named = label.FocusControl;
-        const int32_t middle = label.Top + label.Height / 2;
-        const bool inFrontOfNamed = named && named->Parent == label.Parent &&
-                                    label.Left < named->Left && middle >= named->Top &&
-                                    middle < named->Top + named->Height;
-        if (inFrontOfNamed)
-            child.left = std::min(child.left, named->Left - kLabelGap - child.width);
-    }
-    child.height = std::max<int>(label.Height, extent.cy);
-    child.top = label.Top - (child.height - label.Height) / 2;
     return CreateChild(label, parentWindow, child);
 }
 
@@ -354,68 +412,28 @@ HWND Win32Form::CreateEdit(const TEdit& edit, HWND parentWindow, int id) {
     return window;
 }
 
-// A drop-down list's window is as tall as the list it drops; the closed list is as tall as its
-// selection field and the frame around it, and the system's field for the font is taller than
-// the design allows. The closed list follows the field pixel for pixel, but systems differ in the
-// frame and even in what they count as the field (Wine adds two pixels to the height it is
-// given), so the field is corrected by what the closed list still lacks or exceeds, twice at
-// most. A field lower than a line of the font would cut its text: the list then stays taller.
 HWND Win32Form::CreateComboBox(const TControl& combo, HWND parentWindow, int id) {
     ChildWindow child =
         ChildOf(combo, L"COMBOBOX", TabStopOf(combo) | CBS_DROPDOWNLIST | WS_VSCROLL, id);
-    child.height += kDropDownRoom;
     child.text.clear();
-    const HWND window = CreateChild(combo, parentWindow, child);
-
-    constexpr auto kSelectionField = static_cast<WPARAM>(-1);
-    const auto fieldHeight = [window] {
-        return static_cast<int>(SendMessageW(window, CB_GETITEMHEIGHT, kSelectionField, 0));
-    };
-    const auto closedHeight = [window] {
-        RECT bounds{};
-        GetWindowRect(window, &bounds);
-        return static_cast<int>(bounds.bottom - bounds.top);
-    };
-    const int lineHeight = TextExtent(&combo, u"").cy;
-    int asked = fieldHeight();
-    for (int round = 0; round < 2 && closedHeight() != combo.Height; ++round) {
-        asked += combo.Height - closedHeight();
-        SendMessageW(window, CB_SETITEMHEIGHT, kSelectionField, asked);
-    }
-    if (fieldHeight() < lineHeight) {
-        SendMessageW(window, CB_SETITEMHEIGHT, kSelectionField, lineHeight);
-    }
-    return window;
+    return CreateChild(combo, parentWindow, child);
 }
 
-// The buttons are laid out in columns below the caption, inside the frame; a window of their
-// own holds them, so that no sibling overlaps them.
+// The radio buttons get a window of their own, the group's frame, so that no sibling overlaps
+// them.
 HWND Win32Form::CreateRadioGroup(const TRadioGroup& group, HWND parentWindow, int id,
                                  Shown& shownGroup) {
     ChildWindow frame = ChildOf(group, kGroupClass, 0, id);
     frame.exStyle = WS_EX_CONTROLPARENT;
     const HWND window = CreateChild(group, parentWindow, frame);
     SetWindowLongPtrW(window, kBrushSlot, reinterpret_cast<LONG_PTR>(BrushFor(ColorOf(&group))));
-
-    const auto count = static_cast<int>(group.Items.size());
-    const int columns = std::max(1, static_cast<int>(group.Columns));
-    const int perColumn = std::max(1, (count + columns - 1) / columns);
-    const int captionHeight = TextExtent(&group, u"").cy;
-    const int buttonWidth = (group.Width - 10) / columns;
-    const int room = group.Height - captionHeight - 5;
-    const int buttonHeight = room / perColumn;
-    const int topMargin = captionHeight + 1 + (room % perColumn) / 2;
-    for (int item = 0; item < count; ++item) {
+    for (size_t item = 0; item < group.Items.size(); ++item) {
         ChildWindow button;
         button.className = L"BUTTON";
         button.style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (item == 0 ? WS_GROUP : 0) |
                        TabStopOf(group);
-        button.text = group.Items[static_cast<size_t>(item)];
-        button.left = (item / perColumn) * buttonWidth + 8;
-        button.top = (item % perColumn) * buttonHeight + topMargin;
-        button.width = buttonWidth - 8;
-        button.height = buttonHeight;
-        button.id = id + 1 + item;
+        button.text = group.Items[item];
+        button.id = id + 1 + static_cast<int>(item);
         shownGroup.buttons.push_back(CreateChild(group, window, button));
     }
     return window;
@@ -444,6 +462,159 @@ HWND Win32Form::CreateButton(const TButton& button, HWND parentWindow, int id) {
     const int buttonId = button.Default ? IDOK : button.Cancel ? IDCANCEL : id;
     return CreateChild(button, parentWindow,
                        ChildOf(button, L"BUTTON", TabStopOf(button) | kind, buttonId));
+}
+
+// ---- Layout at a density ----
+
+void Win32Form::LayOut(UINT newDpi) {
+    dpi = newDpi;
+    std::map<std::pair<std::u16string, int32_t>, HFONT> oldFonts;
+    oldFonts.swap(fonts);
+    SendMessageW(formWindow, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(nullptr)), FALSE);
+    for (const Shown& entry : shown) PlaceControl(entry);
+    SetIcons();
+    for (auto& [key, font] : oldFonts) DeleteObject(font);
+    RedrawWindow(formWindow, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+int Win32Form::Scale(int designPixels) const {
+    return Scaled(designPixels, dpi);
+}
+
+// The control's place inside its parent, as the design gives it, at the current density.
+RECT Win32Form::ScaledPlace(const TControl& control) const {
+    return {Scale(control.Left), Scale(control.Top), Scale(control.Left + control.Width),
+            Scale(control.Top + control.Height)};
+}
+
+// The form's window around the design's client area at a density: the system's frame and title
+// bar measured at that density too.
+SIZE Win32Form::FormWindowSize(UINT atDpi) const {
+    RECT frame{0, 0, Scaled(form->ClientWidth, atDpi), Scaled(form->ClientHeight, atDpi)};
+    if (Density().adjustWindowRectExForDpi) {
+        Density().adjustWindowRectExForDpi(&frame, kFormStyle, FALSE, kFormExStyle, atDpi);
+    } else {
+        AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    }
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The form's window takes its size at the current density; its top left corner stays.
+void Win32Form::FitFormWindow() {
+    const SIZE size = FormWindowSize(dpi);
+    SetWindowPos(formWindow, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Font first: a label's and a list's place depend on it. The window order, which Tab walks,
+// stays.
+void Win32Form::PlaceControl(const Shown& entry) {
+    const TControl& control = *entry.control;
+    SendMessageW(entry.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(&control)), FALSE);
+    RECT place = control.Kind == ControlKind::Label
+                     ? LabelPlace(static_cast<const TLabel&>(control))
+                     : ScaledPlace(control);
+    const int closedHeight = place.bottom - place.top;
+    // A drop-down list's window is as tall as the list it drops.
+    if (control.Kind == ControlKind::ComboBox) place.bottom += Scale(kDropDownRoom);
+    SetWindowPos(entry.window, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (control.Kind == ControlKind::ComboBox) FitComboField(entry, closedHeight);
+    if (control.Kind == ControlKind::RadioGroup) PlaceRadioButtons(entry, place);
+}
+
+// A label is laid out from its text in its own font, as a label sized to its caption is: as wide
+// as the text when it is left-aligned, and a whole line of the font high, grown about the middle
+// the design gives it so that it stays on the line of the control it names. One that stands in
+// front of its control on the same row ends at least kLabelGap (scaled) before it.
+RECT Win32Form::LabelPlace(const TLabel& label) {
+    RECT place = ScaledPlace(label);
+    const SIZE extent = TextExtent(&label, label.Caption);
+    if (label.Alignment == TextAlign::Left) {
+        const TControl* named = label.FocusControl;
+        const int32_t middle = label.Top + label.Height / 2;
+        const bool inFrontOfNamed = named && named->Parent == label.Parent &&
+                                    label.Left < named->Left && middle >= named->Top &&
+                                    middle < named->Top + named->Height;
+        if (inFrontOfNamed) {
+            place.left =
+                std::min<LONG>(place.left, ScaledPlace(*named).left - Scale(kLabelGap) - extent.cx);
+        }
+        place.right = place.left + extent.cx;
+    }
+    const int designedHeight = place.bottom - place.top;
+    const int height = std::max<int>(designedHeight, extent.cy);
+    place.top -= (height - designedHeight) / 2;
+    place.bottom = place.top + height;
+    return place;
+}
+
+// The closed list is as tall as its selection field and the frame around it, and the system's
+// field for the font is taller than the design allows. The closed list follows the field pixel
+// for pixel, but systems differ in the frame and even in what they count as the field (Wine adds
+// two pixels to the height it is given), so the field is corrected by what the closed list still
+// lacks or exceeds, twice at most. A field lower than a line of the font would cut its text: the
+// list then stays taller.
+void Win32Form::FitComboField(const Shown& entry, int closedHeight) {
+    const HWND window = entry.window;
+    constexpr auto kSelectionField = static_cast<WPARAM>(-1);
+    const auto fieldHeight = [window] {
+        return static_cast<int>(SendMessageW(window, CB_GETITEMHEIGHT, kSelectionField, 0));
+    };
+    const auto shownHeight = [window] {
+        RECT bounds{};
+        GetWindowRect(window, &bounds);
+        return static_cast<int>(bounds.bottom - bounds.top);
+    };
+    const int lineHeight = TextExtent(entry.control, u"").cy;
+    int asked = fieldHeight();
+    for (int round = 0; round < 2 && shownHeight() != closedHeight; ++round) {
+        asked += closedHeight - shownHeight();
+        SendMessageW(window, CB_SETITEMHEIGHT, kSelectionField, asked);
+    }
+    if (fieldHeight() < lineHeight) {
+        SendMessageW(window, CB_SETITEMHEIGHT, kSelectionField, lineHeight);
+    }
+}
+
+// The buttons stand in columns below the caption, inside the frame.
+void Win32Form::PlaceRadioButtons(const Shown& group, const RECT& frame) {
+    const auto& radioGroup = static_cast<const TRadioGroup&>(*group.control);
+    const auto count = static_cast<int>(group.buttons.size());
+    const int columns = std::max(1, static_cast<int>(radioGroup.Columns));
+    const int perColumn = std::max(1, (count + columns - 1) / columns);
+    const int captionHeight = TextExtent(&radioGroup, u"").cy;
+    const int buttonWidth = (frame.right - frame.left - Scale(10)) / columns;
+    const int room = frame.bottom - frame.top - captionHeight - Scale(5);
+    const int buttonHeight = room / perColumn;
+    const int topMargin = captionHeight + Scale(1) + (room % perColumn) / 2;
+    const HFONT font = FontFor(&radioGroup);
+    for (int item = 0; item < count; ++item) {
+        const HWND button = group.buttons[static_cast<size_t>(item)];
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetWindowPos(button, nullptr, (item / perColumn) * buttonWidth + Scale(8),
+                     (item % perColumn) * buttonHeight + topMargin, buttonWidth - Scale(8),
+                     buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// The icons at the sizes the system shows them at this density, made from the icon file's
+// images; the ones they replace are destroyed once the window holds the new ones.
+void Win32Form::SetIcons() {
+    const auto load = [this](int widthIndex, int heightIndex) {
+        return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                             SystemMetric(widthIndex, dpi),
+                                             SystemMetric(heightIndex, dpi), 0));
+    };
+    const HICON oldSmall = smallIcon;
+    const HICON oldBig = bigIcon;
+    smallIcon = load(SM_CXSMICON, SM_CYSMICON);
+    bigIcon = load(SM_CXICON, SM_CYICON);
+    SendMessageW(formWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    SendMessageW(formWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    if (oldSmall) DestroyIcon(oldSmall);
+    if (oldBig) DestroyIcon(oldBig);
 }
 
 // ---- Model and screen in step ----
@@ -609,8 +780,9 @@ int Win32Form::Run(TForm1& theForm) {
     RegisterClasses();
     CreateFormWindow();
     if (!formWindow) return 1;
-    SendMessageW(formWindow, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(nullptr)), FALSE);
     CreateControls(nullptr, formWindow);
+    LayOut(WindowDpi(formWindow));
+    FitFormWindow();
     PushControls();
 
     Invoke(&TForm1::FormShow);
@@ -726,6 +898,24 @@ LRESULT Win32Form::HandleFormMessage(HWND window, UINT message, WPARAM wParam, L
     case WM_SETFOCUS:
         ::SetFocus(lastFocus && IsWindow(lastFocus) ? lastFocus : FirstTabStop());
         return 0;
+    case WM_GETDPISCALEDSIZE: {
+        // Moving to a monitor of another density: the size there, exactly, not the present one
+        // stretched.
+        *reinterpret_cast<SIZE*>(lParam) = FormWindowSize(static_cast<UINT>(wParam));
+        return TRUE;
+    }
+    case WM_DPICHANGED:
+        // Dragged onto a monitor of another density, or the monitor's scaling changed: the form
+        // lays itself out again and takes the place the system suggests. A density the form
+        // already has (MoveForm lays it out before it moves there) changes nothing.
+        if (HIWORD(wParam) != dpi) {
+            LayOut(HIWORD(wParam));
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested.left, suggested.top,
+                         suggested.right - suggested.left, suggested.bottom - suggested.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
     case WM_CLOSE:
         // The close box: close at once, or after the running handler when one runs.
         if (handlerDepth > 0)
@@ -775,6 +965,11 @@ LRESULT CALLBACK Win32Form::PanelProc(HWND window, UINT message, WPARAM wParam, 
 // A radio group: its colour, an etched frame and the caption set into the frame's top edge.
 LRESULT CALLBACK Win32Form::GroupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_PAINT) return PanelProc(window, message, wParam, lParam);
+    const auto* self = reinterpret_cast<const Win32Form*>(
+        GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
+    const auto scale = [self](int designPixels) {
+        return self ? self->Scale(designPixels) : designPixels;
+    };
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(window, &paint);
     const auto brush = reinterpret_cast<HBRUSH>(GetWindowLongPtrW(window, kBrushSlot));
@@ -790,11 +985,11 @@ LRESULT CALLBACK Win32Form::GroupProc(HWND window, UINT message, WPARAM wParam, 
     if (!caption.empty()) {
         SIZE extent{};
         GetTextExtentPoint32W(dc, AsWide(caption), static_cast<int>(caption.size()), &extent);
-        RECT text{6, 0, 6 + extent.cx + 4, metrics.tmHeight};
+        RECT text{scale(6), 0, scale(6) + extent.cx + scale(4), metrics.tmHeight};
         FillRect(dc, &text, brush);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        TextOutW(dc, 8, 0, AsWide(caption), static_cast<int>(caption.size()));
+        TextOutW(dc, scale(8), 0, AsWide(caption), static_cast<int>(caption.size()));
     }
     SelectObject(dc, oldFont);
     EndPaint(window, &paint);
@@ -891,17 +1086,27 @@ int32_t Win32Form::FormTop() {
 
 // A stored position from another screen set-up may lie where nobody can reach the title bar;
 // such a position is moved onto the nearest monitor's work area instead.
+// The position is in screen pixels, whatever the density; on a monitor of another density than
+// the one the form is laid out for, it takes that monitor's density and size first.
 void Win32Form::MoveForm(int32_t left, int32_t top) {
     RECT current{};
     GetWindowRect(formWindow, &current);
+    RECT wanted{left, top, left + current.right - current.left, top + current.bottom - current.top};
+    const UINT wantedDpi = MonitorDpi(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST));
+    if (wantedDpi != dpi) {
+        LayOut(wantedDpi);
+        FitFormWindow();
+        GetWindowRect(formWindow, &current);
+    }
     const int width = current.right - current.left;
     const int height = current.bottom - current.top;
-    RECT wanted{left, top, left + width, top + height};
+    wanted = {left, top, left + width, top + height};
 
     POINT clientOrigin{0, 0};
     ClientToScreen(formWindow, &clientOrigin);
     const int titleHeight = std::max<int>(1, clientOrigin.y - current.top);
-    TitleBarSearch search{{wanted.left, wanted.top, wanted.right, wanted.top + titleHeight}};
+    TitleBarSearch search{{wanted.left, wanted.top, wanted.right, wanted.top + titleHeight},
+                          Scale(kMinTitleGrip)};
     EnumDisplayMonitors(nullptr, nullptr, CheckMonitor, reinterpret_cast<LPARAM>(&search));
     if (!search.reachable) {
         const RECT work = WorkAreaOf(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST));

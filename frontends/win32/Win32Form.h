@@ -53,13 +53,15 @@ class Win32Form final : public FormHost {
     TForm1* form = nullptr;
     HWND formWindow = nullptr;
     HWND lastFocus = nullptr;
+    UINT dpi = 96; // the density the windows are laid out for
+    HICON smallIcon = nullptr, bigIcon = nullptr;
     bool closeRequested = false;
     bool closed = false;
     int handlerDepth = 0;
     std::vector<Shown> shown;
     std::map<HWND, size_t> shownByWindow;
     std::map<const TControl*, size_t> shownByControl;
-    std::map<std::pair<std::u16string, int32_t>, HFONT> fonts;
+    std::map<std::pair<std::u16string, int32_t>, HFONT> fonts; // at the current density
     std::map<COLORREF, HBRUSH> brushes;
 
     static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -68,13 +70,13 @@ class Win32Form final : public FormHost {
     static LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    // A child window to create: class, styles, caption, place and size inside its parent, id.
+    // A child window to create: class, styles, caption, id. Its place and font come with the
+    // layout.
     struct ChildWindow {
         const wchar_t* className = L"";
         DWORD style = 0;
         DWORD exStyle = 0;
         std::u16string text;
-        int left = 0, top = 0, width = 0, height = 0;
         int id = 0;
     };
 
@@ -94,6 +96,21 @@ class Win32Form final : public FormHost {
                           Shown& shownGroup);
     HWND CreateMemo(const platform::TMemo& memo, HWND parentWindow, int id);
     HWND CreateButton(const platform::TButton& button, HWND parentWindow, int id);
+
+    // Lays the form out again for a screen of the given dots per inch: every place, size and
+    // font of the design (which is in the pixels of a 96-dpi screen) multiplied by dpi / 96.
+    // The first layout and every change of density take this one path; the old fonts and icons
+    // are deleted once the windows hold the new ones. The form's own size is left to the caller.
+    void LayOut(UINT newDpi);
+    int Scale(int designPixels) const;
+    RECT ScaledPlace(const TControl& control) const;
+    SIZE FormWindowSize(UINT atDpi) const;
+    void FitFormWindow();
+    void PlaceControl(const Shown& entry);
+    RECT LabelPlace(const TLabel& label);
+    void FitComboField(const Shown& entry, int closedHeight);
+    void PlaceRadioButtons(const Shown& group, const RECT& frame);
+    void SetIcons();
     HFONT FontFor(const TControl* control);
     HBRUSH BrushFor(COLORREF color);
     SIZE TextExtent(const TControl* control, const std::u16string& text);

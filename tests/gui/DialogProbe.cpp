@@ -1,8 +1,9 @@
 // A small Windows program the GUI tests run beside the dialog: it reads the version record of an
 // executable, and the size, styles, focused control and layout of a window found by its title,
 // and the text of a message box, printing UTF-8 lines "key=value" for the shell scripts to
-// compare. It also holds a file open as another program reading the exchange file would, and puts
-// text on the clipboard or into the focused control as a user or another program may.
+// compare; it moves a dialog to another density as a monitor of that density would. It also holds a
+// file open as another program reading the exchange file would, and puts text on the clipboard or
+// into the focused control as a user or another program may.
 #include "LayoutCheck.h"
 
 #include <windows.h>
@@ -159,8 +160,9 @@ LRESULT CALLBACK ReportSinkProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Asks the inspector library, hooked into the window's thread, for its report on the window.
-bool InspectWindow(HWND window) {
+// Asks the inspector library, hooked into the window's thread, for its report on the window: the
+// registered message named, with lParam, sent to the window.
+bool AskInspector(HWND window, const wchar_t* message, LPARAM lParam) {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring library = path;
@@ -184,33 +186,53 @@ bool InspectWindow(HWND window) {
                                  : nullptr;
     if (installed && sink) {
         DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(window, RegisterWindowMessageW(L"Kz38InspectLayout"),
-                            reinterpret_cast<WPARAM>(sink), 0, SMTO_NORMAL, 10000, &ignored);
+        SendMessageTimeoutW(window, RegisterWindowMessageW(message), reinterpret_cast<WPARAM>(sink),
+                            lParam, SMTO_NORMAL, 10000, &ignored);
     }
     if (installed) UnhookWindowsHookEx(installed);
     if (sink) DestroyWindow(sink);
     return !inspectorReport.empty();
 }
 
-// Every visible control of the window, in the window's client area, with its font as the
-// program asked for it (face and LOGFONT height); then whatever LayoutFaults finds, one "Fault"
-// line each.
-int PrintLayout(const wchar_t* title) {
+std::vector<std::wstring> Fields(const std::wstring& line) {
+    std::vector<std::wstring> fields;
+    std::wistringstream cells(line);
+    for (std::wstring cell; std::getline(cells, cell, L'\t');) fields.push_back(cell);
+    return fields;
+}
+
+// The window's position on the screen, its density and its icons; every visible control of the
+// window, in the window's client area, with its font as the program asked for it (face and
+// LOGFONT height); then whatever LayoutFaults finds, one "Fault" line each, the labels' gap
+// grown with the density: the window's, or the one given (the density the window was moved to
+// where the system itself knows only one).
+int PrintLayout(const wchar_t* title, const wchar_t* givenDensity) {
     const HWND window = FindWindowW(nullptr, title);
-    if (!window || !InspectWindow(window)) return 1;
+    if (!window || !AskInspector(window, L"Kz38InspectLayout", 0)) return 1;
     PrintTitleAndClientSize(window);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     Print(L"ClientOrigin", std::to_wstring(origin.x) + L"," + std::to_wstring(origin.y));
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    Print(L"Position", std::to_wstring(bounds.left) + L"," + std::to_wstring(bounds.top));
     // Everything painted before the probe answers: a screenshot taken next shows the whole dialog.
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 
+    int density = 96;
     std::vector<layout::PlacedWindow> windows;
     std::wistringstream lines(inspectorReport);
     for (std::wstring line; std::getline(lines, line);) {
-        std::vector<std::wstring> fields;
-        std::wistringstream cells(line);
-        for (std::wstring cell; std::getline(cells, cell, L'\t');) fields.push_back(cell);
+        std::vector<std::wstring> fields = Fields(line);
+        if (fields.size() == 2 && fields[0] == L"Density") {
+            density = std::stoi(fields[1]);
+            Print(fields[0], fields[1]);
+            continue;
+        }
+        if (fields.size() == 3 && fields[0] == L"Icons") {
+            Print(fields[0], fields[1] + L" " + fields[2]);
+            continue;
+        }
         if (fields.size() == 12) fields.emplace_back();
         if (fields.size() != 13) return 1;
         layout::PlacedWindow placed;
@@ -235,8 +257,29 @@ int PrintLayout(const wchar_t* title) {
         if (!holdsValue && !fields[12].empty()) shown += L" " + fields[12];
         Print(L"Window", shown);
     }
-    for (const std::string& fault : layout::LayoutFaults(windows)) {
+    if (givenDensity) density = std::stoi(givenDensity);
+    for (const std::string& fault :
+         layout::LayoutFaults(windows, MulDiv(layout::kMinLabelGap, density, 96))) {
         std::fputs(("Fault=" + fault + "\n").c_str(), stdout);
+    }
+    return 0;
+}
+
+// Moves the window to the density, as the system does when the window reaches a monitor of that
+// density, and prints what the inspector tells of the fonts and icons (Fonts, OldFontsLeft,
+// OldIconsLeft, GdiObjects before and after), one "key=value" line each.
+int ChangeDensity(const wchar_t* title, const std::wstring& dpi) {
+    const HWND window = FindWindowW(nullptr, title);
+    if (!window || !AskInspector(window, L"Kz38ChangeDensity", std::stoi(dpi))) return 1;
+    std::wistringstream lines(inspectorReport);
+    for (std::wstring line; std::getline(lines, line);) {
+        std::vector<std::wstring> fields = Fields(line);
+        if (fields.empty()) continue;
+        std::wstring value;
+        for (size_t field = 1; field < fields.size(); ++field) {
+            value += (field > 1 ? L" " : L"") + fields[field];
+        }
+        Print(fields[0], value);
     }
     return 0;
 }
@@ -310,24 +353,37 @@ int SetFocusedText(const wchar_t* title, const std::wstring& written) {
 
 } // namespace
 
+// The probe measures in the screen's own pixels, as the dialog lays itself out: a program that
+// does not scale itself would be told every place and size shrunk to 96 dpi.
+void MeasureInScreenPixels() {
+    using SetAwareness = BOOL(WINAPI*)(HANDLE);
+    const auto setAwareness = reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    const auto perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4));
+    if (!setAwareness || !setAwareness(perMonitorV2)) SetProcessDPIAware();
+}
+
 int main() {
+    MeasureInScreenPixels();
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!args || count < 3 || count > 5) {
         std::fputs("usage: DialogProbe version FILE | window TITLE | focus TITLE | layout TITLE"
-                   " | hold FILE all|read-write SECONDS | box TITLE | clipboard TEXT | settext "
-                   "TITLE TEXT\n",
+                   " [DPI] | density TITLE DPI | hold FILE all|read-write SECONDS | box TITLE |"
+                   " clipboard TEXT | settext TITLE TEXT\n",
                    stderr);
         return 2;
     }
     const std::wstring command = args[1];
+    if (count == 4 && command == L"density") return ChangeDensity(args[2], args[3]);
+    if (count == 4 && command == L"layout") return PrintLayout(args[2], args[3]);
     if (count == 4) return command == L"settext" ? SetFocusedText(args[2], args[3]) : 2;
     if (command == L"clipboard") return SetClipboard(args[2]);
     if (count == 5) return command == L"hold" ? HoldFile(args[2], args[3], args[4]) : 2;
     if (command == L"version") return PrintVersion(args[2]);
     if (command == L"window") return PrintWindow(args[2]);
     if (command == L"focus") return PrintFocus(args[2]);
-    if (command == L"layout") return PrintLayout(args[2]);
+    if (command == L"layout") return PrintLayout(args[2], nullptr);
     if (command == L"box") return PrintBox(args[2]);
     return 2;
 }

@@ -23,7 +23,8 @@ struct PlacedWindow {
     int textWidth = 0, textHeight = 0;
 };
 
-// A label closer than this to a control beside it reads as running into it.
+// A label closer than this to a control beside it reads as running into it, on a screen of
+// 96 dpi; on a denser screen the gap grows with the density.
 constexpr int kMinLabelGap = 4;
 
 // Window classes compare without regard to case: "Static" on Windows, "STATIC" as created.
@@ -42,7 +43,8 @@ inline std::string Describe(const PlacedWindow& window) {
 
 // The faults, one line each; none for a tidy dialog. A window and what it holds (a panel and
 // its controls, a radio group and its buttons) may share room; nothing else may.
-inline std::vector<std::string> LayoutFaults(const std::vector<PlacedWindow>& windows) {
+inline std::vector<std::string> LayoutFaults(const std::vector<PlacedWindow>& windows,
+                                             int minLabelGap = kMinLabelGap) {
     std::map<int64_t, int64_t> parentOf;
     for (const PlacedWindow& window : windows) parentOf[window.id] = window.parent;
     const auto holds = [&](int64_t outer, int64_t inner) {
@@ -74,7 +76,7 @@ inline std::vector<std::string> LayoutFaults(const std::vector<PlacedWindow>& wi
                 std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
             if (overlapWidth > 0 && overlapHeight > 0) {
                 faults.push_back("overlap: " + Describe(a) + " and " + Describe(b));
-            } else if (overlapHeight > 0 && -overlapWidth < kMinLabelGap &&
+            } else if (overlapHeight > 0 && -overlapWidth < minLabelGap &&
                        (IsLabel(a) || IsLabel(b))) {
                 faults.push_back("gap of " + std::to_string(-overlapWidth) + " px: " + Describe(a) +
                                  " and " + Describe(b));

@@ -46,6 +46,7 @@ TEST(LayoutFaults, FindOverlapsClippedTextAndCrowdedLabelsAtTheirBoundaries) {
         const char* what;
         std::vector<PlacedWindow> windows;
         std::vector<std::string> faults;
+        int minLabelGap = layout::kMinLabelGap;
     } cases[] = {
         {"two edits that touch", {edit, Window(2, "Edit", 48, 85, 50, 21)}, {}},
         {"two edits one pixel over",
@@ -88,12 +89,20 @@ TEST(LayoutFaults, FindOverlapsClippedTextAndCrowdedLabelsAtTheirBoundaries) {
          {Window(11, "Kz38Group", 8, 184, 145, 41), Window(14, "Kz38Group", 160, 184, 145, 41),
           Inside(Window(12, "Button", 150, 201, 59, 18), 11)},
          {"overlap: Kz38Group \"t14\" 160,184 145x41 and Button \"t12\" 150,201 59x18"}},
+        {"at twice the density, a label 7 px before an edit",
+         {Window(1, "Edit", 96, 128, 100, 42), Label(2, 16, 134, 73, 31, 73, 31)},
+         {"gap of 7 px: Edit \"t1\" 96,128 100x42 and Static \"t2\" 16,134 73x31"},
+         8},
+        {"at twice the density, a label 8 px before an edit",
+         {Window(1, "Edit", 96, 128, 100, 42), Label(2, 16, 134, 72, 31, 72, 31)},
+         {},
+         8},
         {"a hidden window is not seen",
          {edit, Hidden(Window(2, "Edit", 48, 64, 50, 21)), Hidden(Label(3, 8, 66, 10, 16, 48, 16))},
          {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(layout::LayoutFaults(c.windows), c.faults);
+        EXPECT_EQ(layout::LayoutFaults(c.windows, c.minLabelGap), c.faults);
     }
 }

@@ -34,6 +34,11 @@ if [ "$case_name" = imports ]; then
   dlls=$("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
   [ "$dlls" = "COMCTL32.DLL GDI32.DLL IMM32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ] ||
     fail "$tool.exe imports $dlls"
+  # The functions that tell and use a monitor's own density came with Windows 8.1 and 10: the
+  # dialog looks them up as it runs, for an import of one would keep it from starting on older
+  # systems.
+  newer=$("$objdump" -p "$exe" | awk '$NF ~ /Dpi/ { print $NF }' | sort | tr '\n' ' ')
+  [ -z "$newer" ] || fail "$tool.exe imports $newer"
   echo "PASS: imports"
   exit 0
 fi
@@ -72,16 +77,6 @@ same_settings() {
   fi
 }
 
-# Replaces line N (counted from 0) of a CR LF file, keeping everything else byte for byte.
-set_line() {
-  local file=$1 n=$2 text=$3
-  awk -v n="$n" -v t="$text" 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
-    NR == 1 && n == 0 { sub(/^\xef\xbb\xbf/, ""); print "\xef\xbb\xbf" t; next }
-    NR - 1 == n { print t; next } { print }' "$file" >"$file.new" && mv "$file.new" "$file"
-}
-
-line_of() { awk -v n="$2" 'BEGIN { RS = "\r\n" } NR - 1 == n { sub(/^\xef\xbb\xbf/, ""); print }' "$1"; }
-
 # Starts the dialog of $2 (the tool's exe by default) in folder $1, as the host starts it from
 # the folder's batch file; sets pid.
 start_dialog() {
@@ -106,17 +101,6 @@ wait_exit() {
 }
 
 still_running() { kill -0 "$pid" 2>/dev/null; }
-
-# The confirmation box stands in the middle of the screen (Xvfb has no taskbar: the work area is
-# the whole screen), give or take a pixel of rounding.
-assert_centred() {
-  local sw sh
-  read -r sw sh < <(xdotool getdisplaygeometry)
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  { [ $((2 * X + WIDTH - sw)) -ge -2 ] && [ $((2 * X + WIDTH - sw)) -le 2 ] &&
-    [ $((2 * Y + HEIGHT - sh)) -ge -2 ] && [ $((2 * Y + HEIGHT - sh)) -le 2 ]; } ||
-    fail "$case_name: the box at $X,$Y size ${WIDTH}x$HEIGHT is not centred on ${sw}x$sh"
-}
 
 run_probe() { wine "$probe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 
@@ -542,38 +526,7 @@ $faults"
   [ "$(sed -n '1,2p' <<<"$got")" = "Title=$title
 Client=493x407" ] || fail "caption or client size: $(sed -n '1,2p' <<<"$got")"
   inputs=$(sed -n 's/^Window=\(Kz38Panel\|Kz38Group\|ComboBox\|Edit\|Button\) /\1 /p' <<<"$got")
-  expected=$(cat <<'EOF'
-Kz38Panel 0,0 493x366 Tahoma/-13
-ComboBox 48,4 80x21 Tahoma/-13
-ComboBox 48,28 80x21 Tahoma/-13
-ComboBox 136,28 170x21 Tahoma/-13
-Edit 72,112 40x21 Tahoma/-13
-Edit 200,56 105x21 Tahoma/-13
-Edit 200,80 105x21 Tahoma/-13
-Edit 200,252 105x21 Tahoma/-13
-ComboBox 200,136 105x21 Tahoma/-13
-Edit 48,64 50x21 Tahoma/-13
-Edit 48,88 50x21 Tahoma/-13
-Button 8,232 140x17 Tahoma/-13 ３桁毎カンマ付加
-Button 152,232 100x17 Tahoma/-13 単位の付加
-ComboBox 200,160 105x21 Tahoma/-13
-Kz38Group 8,184 145x41 Tahoma/-13 小数点以下の０表示
-Button 16,201 59x20 Tahoma/-13 無
-Button 83,201 59x20 Tahoma/-13 有
-Kz38Group 160,184 145x41 Tahoma/-13 寸法値の単位
-Button 168,201 59x20 Tahoma/-13 mm
-Button 235,201 59x20 Tahoma/-13 ｍ
-Button 256,232 124x17 Tahoma/-13 寸法値を全角化
-Button 384,232 100x17 Tahoma/-13 寸法図形化
-Edit 200,276 105x21 Tahoma/-13
-Edit 200,300 105x21 Tahoma/-13
-Edit 200,324 105x21 Tahoma/-13
-Edit 311,1 177x225 Tahoma/-13
-Kz38Panel 0,366 493x41 Tahoma/-13
-Button 296,374 89x25 Tahoma/-13 ＯＫ (&Y)
-Button 392,374 89x25 Tahoma/-13 キャンセル (&N)
-EOF
-)
+  expected=$(grep -v '^#' "$here/dialog-layout.txt")
   [ "$inputs" = "$expected" ] || fail "inputs:
 $(diff <(echo "$expected") <(echo "$inputs"))"
   # Labels take their size from their text; the small caption alone has its own font and stands

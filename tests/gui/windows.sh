@@ -54,3 +54,25 @@ press() {
   focus_window "$1"
   xdotool key --clearmodifiers "$2"
 }
+
+# The window $1 (a confirmation box) stands in the middle of the screen (Xvfb has no taskbar: the
+# work area is the whole screen), give or take a pixel of rounding.
+assert_centred() {
+  local sw sh
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  { [ $((2 * X + WIDTH - sw)) -ge -2 ] && [ $((2 * X + WIDTH - sw)) -le 2 ] &&
+    [ $((2 * Y + HEIGHT - sh)) -ge -2 ] && [ $((2 * Y + HEIGHT - sh)) -le 2 ]; } ||
+    fail "the box at $X,$Y size ${WIDTH}x$HEIGHT is not centred on ${sw}x$sh"
+}
+
+# Replaces line N (counted from 0) of a CR LF file, keeping everything else byte for byte.
+set_line() {
+  local file=$1 n=$2 text=$3
+  awk -v n="$n" -v t="$text" 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
+    NR == 1 && n == 0 { sub(/^\xef\xbb\xbf/, ""); print "\xef\xbb\xbf" t; next }
+    NR - 1 == n { print t; next } { print }' "$file" >"$file.new" && mv "$file.new" "$file"
+}
+
+# Line N (counted from 0) of a CR LF file.
+line_of() { awk -v n="$2" 'BEGIN { RS = "\r\n" } NR - 1 == n { sub(/^\xef\xbb\xbf/, ""); print }' "$1"; }
