@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 #include <windows.h>
 
@@ -19,7 +20,7 @@ TEST(WindowsCodePage, IsTheJapaneseOneWhenTheTestRunAsksForIt) {
 TEST(LocaleSeparators, JapaneseLocaleUsesPointAndComma) {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
-    if (std::wstring(name).rfind(L"ja", 0) != 0)
+    if (!std::wstring_view(name).starts_with(L"ja"))
         GTEST_SKIP() << "the user's locale is not Japanese";
     const platform::NumberSeparators found = platform::native::LocaleSeparators();
     EXPECT_EQ(found.decimal, u".");
