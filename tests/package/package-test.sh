@@ -75,6 +75,10 @@ lines=$(grep -c '' "$readme")
 [ "$(grep -c $'\r$' "$readme")" = "$lines" ] || fail "not every line of the read-me ends in CR LF"
 [ "$(tr -cd '\r' <"$readme" | wc -c)" = "$lines" ] || fail "a CR stands inside a line of the read-me"
 [[ $(head -n 1 "$readme") == *"kz37・kz38 $version "* ]] || fail "the read-me's title does not name the version $version"
+# It tells the user which files to put in place: every one of the folder.
+for name in $names; do
+  grep -qF "${name#kz37-kz38/}" "$readme" || fail "the read-me does not name ${name#kz37-kz38/}"
+done
 # The steps a user follows name the host's menu, both batch files and what to press.
 for words in 'その他］→［外部変形' 'kz37.bat を選びます' 'kz38.bat を選びます' '「ＯＫ」を押す' \
   '64ビット版の Windows' 'Program Files の下には置かないで' 'kz37.dat' \
