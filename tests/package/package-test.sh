@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Checks the zip a user gets as the user would use it: its files (the two 64-bit exes that import
-# only Windows' own DLLs, the batch files byte for byte as the project keeps them, the read-me in
+# only Windows' own DLLs, every batch file byte for byte as the project keeps it, the read-me in
 # UTF-8 with its mark and CR LF), then, unpacked into a temporary folder, a chain run from there
 # under Wine through kzhost and the zip's own batch files: kz37.bat starts it, kz38.bat extends
 # it, kz38.bat refuses a point inside it. xdotool presses Enter in each dialog and box; after each
 # run the folder's files and the host's drawing are those of the Linux tools doing the same.
 # usage: package-test.sh ZIP NATIVE_BIN OUT
-#        package-test.sh --from-build BUILD NATIVE_BIN OUT   (packs BUILD's exes first)
+#        package-test.sh --from-build BUILD NATIVE_BIN OUT   (has CPack pack BUILD first)
 # NATIVE_BIN holds the Linux kzhost, kz37 and kz38. Exit 0 passed, 1 failed, 77 skipped (no X
 # display, no Wine or xdotool, or no native build to compare with).
 set -uo pipefail
@@ -42,30 +42,43 @@ start_scratch kz38-package
 
 version=$(basename "$zip" .zip)
 version=${version#kz37-kz38-}
+# One folder: the two exes, every batch file of frontends/batch, the read-me; nothing else.
+batch_files=("$root"/frontends/batch/*.bat)
+expected=$(printf 'kz37-kz38/%s\n' kz37.exe kz38.exe readme.txt "${batch_files[@]##*/}" | sort | tr '\n' ' ')
 names=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[ "$names" = "kz37-kz38/kz37.bat kz37-kz38/kz37.exe kz37-kz38/kz38.bat kz37-kz38/kz38.exe kz37-kz38/readme.txt " ] ||
-  fail "the zip holds: $names"
+[ "$names" = "$expected" ] || fail "the zip holds: $names; expected: $expected"
 unzip -q "$zip" -d "$work/unpacked" || fail "the zip does not unpack"
 folder=$work/unpacked/kz37-kz38
 
+for bat in "${batch_files[@]}"; do
+  cmp -s "$folder/${bat##*/}" "$bat" || fail "${bat##*/} differs from frontends/batch/${bat##*/}"
+done
 for tool in kz37 kz38; do
-  cmp -s "$folder/$tool.bat" "$root/frontends/batch/$tool.bat" ||
-    fail "$tool.bat differs from frontends/batch/$tool.bat"
   # The 64-bit build: the machines that test it cannot run 32-bit code, and neither is wanted.
   format=$(LC_ALL=C "$objdump" -f "$folder/$tool.exe")
   [[ $format == *"file format pei-x86-64"* ]] || fail "$tool.exe is not a 64-bit program"
   dlls=$(LC_ALL=C "$objdump" -p "$folder/$tool.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
   [ "$dlls" = "COMCTL32.DLL GDI32.DLL IMM32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ] ||
     fail "$tool.exe imports $dlls"
+  # A user gets the exes stripped, whatever the build type of the build packed.
+  ! LC_ALL=C "$objdump" -h "$folder/$tool.exe" | grep -q ' \.debug_' ||
+    fail "$tool.exe carries debugging information"
 done
 
 readme=$folder/readme.txt
+# The template with the version filled in and nothing else changed, its mark and line ends kept.
+sed "s/@PROJECT_VERSION@/$version/" "$root/packaging/readme.txt.in" | cmp -s - "$readme" ||
+  fail "the read-me is not packaging/readme.txt.in with the version $version"
 [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "the read-me has no UTF-8 mark"
 iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || fail "the read-me is no UTF-8"
 lines=$(grep -c '' "$readme")
 [ "$(grep -c $'\r$' "$readme")" = "$lines" ] || fail "not every line of the read-me ends in CR LF"
 [ "$(tr -cd '\r' <"$readme" | wc -c)" = "$lines" ] || fail "a CR stands inside a line of the read-me"
 [[ $(head -n 1 "$readme") == *"kz37・kz38 $version "* ]] || fail "the read-me's title does not name the version $version"
+# It tells the user which files to put in place: every one of the folder.
+for name in $names; do
+  grep -qF "${name#kz37-kz38/}" "$readme" || fail "the read-me does not name ${name#kz37-kz38/}"
+done
 # The steps a user follows name the host's menu, both batch files and what to press.
 for words in 'その他］→［外部変形' 'kz37.bat を選びます' 'kz38.bat を選びます' '「ＯＫ」を押す' \
   '64ビット版の Windows' 'Program Files の下には置かないで' 'kz37.dat' \

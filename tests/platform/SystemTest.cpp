@@ -3,7 +3,6 @@
 #include "platform/SystemNative.h"
 #include "platform/TextFile.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,17 +58,4 @@ TEST(LocaleSeparators, AreNeverEmptyAndTestsCanSetThem) {
     EXPECT_EQ(platform::LocaleSeparators().thousands, u"\u00A0");
     platform::SetLocaleSeparators(saved);
     EXPECT_EQ(platform::LocaleSeparators().decimal, saved.decimal);
-}
-
-TEST(LocaleSeparators, JapaneseLocaleUsesPointAndComma) {
-    // scripts/test runs the Windows tests in a Japanese locale and says so; natively, the
-    // environment decides, and only "." and "," are checked there when it is Japanese too.
-    const char* lang = std::getenv("LANG");
-    const char* all = std::getenv("LC_ALL");
-    const char* numeric = std::getenv("LC_NUMERIC");
-    const char* name = all && *all ? all : numeric && *numeric ? numeric : lang;
-    if (!name || std::string(name).rfind("ja_JP", 0) != 0) GTEST_SKIP() << "not a Japanese locale";
-    const platform::NumberSeparators found = platform::native::LocaleSeparators();
-    EXPECT_EQ(found.decimal, u".");
-    EXPECT_EQ(found.thousands, u",");
 }

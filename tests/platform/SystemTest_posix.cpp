@@ -62,7 +62,8 @@ TEST_P(NativeLocaleSeparators, FollowTheEnvironmentsNumericLocale) {
     const char* effective = c.lcAll ? c.lcAll : c.lcNumeric ? c.lcNumeric : c.lang;
     const bool unknown = effective && std::string(effective) == "no_SUCH.locale";
     if (effective && !unknown && !Installed(effective))
-        GTEST_SKIP() << "this machine lacks the locale " << effective;
+        GTEST_SKIP() << "this machine lacks the locale " << effective
+                     << " (scripts/setup makes it)";
     ScopedVariable all("LC_ALL", c.lcAll);
     ScopedVariable numeric("LC_NUMERIC", c.lcNumeric);
     ScopedVariable lang("LANG", c.lang);
