@@ -106,6 +106,19 @@ still_running() { kill -0 "$pid" 2>/dev/null; }
 
 run_probe() { wine "$probe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 
+# Polls (5 s at most) until the dialog's focused control and its text are $1, as the probe prints
+# them; fails naming $2 otherwise. After a message box the dialog takes the focus back only once
+# the box is gone.
+await_focus() {
+  local focus
+  for _ in $(seq 1 50); do
+    focus=$(run_probe focus "$title")
+    [ "$focus" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: focus: $focus"
+}
+
 case "$case_name" in
 
 ok)
@@ -271,13 +284,8 @@ check)
     for _ in $(seq 1 50); do xdotool search --onlyvisible --name "^$title\$" | grep -qx "$b" || break; sleep 0.1; done
     still_running || fail "$then: the dialog closed after the failed check"
     # The box bears the dialog's title and may linger hidden for a moment, and the dialog moves
-    # the focus to the length only once the box is gone: poll for the settled focus, bounded.
-    for _ in $(seq 1 50); do
-      focus=$(run_probe focus "$title")
-      [ "$focus" = $'Focus=Edit 48,64\nText=1001' ] && break
-      sleep 0.1
-    done
-    [ "$focus" = $'Focus=Edit 48,64\nText=1001' ] || fail "$then: focus after the check: $focus"
+    # the focus to the length only once the box is gone.
+    await_focus $'Focus=Edit 48,64\nText=1001' "$then: after the check"
     if [ "$then" = Escape ]; then
       press "$w" Escape
       wait_exit
@@ -610,12 +618,7 @@ quick-check)
   [ "$said" = "Text=矢印の角度を入力して下さい" ] || fail "the first window is not the check's box: $said"
   press "$b" Return
   w=$(find_window "$title" "$b") || fail "no dialog after the message"
-  for _ in $(seq 1 50); do
-    focus=$(run_probe focus "$title")
-    [ "$focus" = $'Focus=Edit 48,88\nText=180' ] && break
-    sleep 0.1
-  done
-  [ "$focus" = $'Focus=Edit 48,88\nText=180' ] || fail "focus in the dialog: $focus"
+  await_focus $'Focus=Edit 48,88\nText=180' "the dialog after the message"
   focus_window "$w"
   xdotool type --delay 50 30
   press "$w" Return
