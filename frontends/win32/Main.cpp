@@ -11,7 +11,8 @@
 
 namespace {
 
-// An argument the program does not know: it has drawn nothing, as when the host's file is left.
+// The exit status after an argument the program does not know: it ends at once and draws
+// nothing, so the host finds its file as it wrote it.
 constexpr int kExitUnknownArgument = 2;
 
 // "/q", "/Q", "-q" and "-Q": the spellings a batch file may use for the quick switch.
