@@ -1,15 +1,53 @@
 // Program entry of a tool's dialog program, kz38.exe or kz37.exe (the build names the tool's
-// ToolKind KZ_TOOL): creates the one dialog and runs it until it closes.
+// ToolKind KZ_TOOL): creates the one dialog and runs it until it closes; with the quick switch
+// (/q) it draws with the options of the last run without showing the dialog.
 #include "app/Unit1.h"
 #include "frontends/win32/Win32Form.h"
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The exit status after an argument the program does not know: it ends at once and draws
+// nothing, so the host finds its file as it wrote it.
+constexpr int kExitUnknownArgument = 2;
+
+// "/q", "/Q", "-q" and "-Q": the spellings a batch file may use for the quick switch.
+bool IsQuickSwitch(const std::u16string& argument) {
+    return argument.size() == 2 && (argument[0] == u'/' || argument[0] == u'-') &&
+           (argument[1] == u'q' || argument[1] == u'Q');
+}
+
+// A user who mistyped the switch in a batch file is told so, rather than given the dialog they
+// meant to skip or a run they did not ask for.
+std::u16string UnknownArgumentMessage(const std::u16string& argument) {
+    return u"引数「" + argument +
+           u"」は使えません。\n"
+           u"ダイアログなしで前回の設定のまま作図するには /q を付け、"
+           u"ダイアログを開くには引数なしで起動して下さい。";
+}
+
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const ToolKind& tool = KZ_TOOL;
-    // The dialog owns the taskbar button itself; the host starts the tool without arguments.
-    // The application's title is the dialog's caption.
+    // The dialog owns the taskbar button itself. The application's title is the dialog's
+    // caption.
     win32::Win32Form host(instance, tool.Title);
+    // The batch file's program line gives the arguments: none, or the quick switch. The C
+    // runtime has split the UTF-16 command line as it does for every program.
+    bool quick = false;
+    for (int i = 1; i < __argc; ++i) {
+        const std::u16string argument(reinterpret_cast<const char16_t*>(__wargv[i]));
+        if (!IsQuickSwitch(argument)) {
+            host.ShowMessage(UnknownArgumentMessage(argument));
+            return kExitUnknownArgument;
+        }
+        quick = true;
+    }
     TForm1 form(host, tool);
-    return host.Run(form);
+    return host.Run(form, quick);
 }

@@ -251,8 +251,8 @@ void Win32Form::RegisterClasses() {
     RegisterClassExW(&groupClass);
 }
 
-// Until FormShow moves it, the form waits hidden in the middle of the primary work area, at the
-// size it has on that monitor.
+// Until it moves to the place FormShow chose, the form waits hidden in the middle of the primary
+// work area, at the size it has on that monitor.
 void Win32Form::CreateFormWindow() {
     const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
     const SIZE size = FormWindowSize(MonitorDpi(primary));
@@ -654,6 +654,7 @@ void Win32Form::ReadControls() {
 }
 
 void Win32Form::PushControls() {
+    if (!formWindow) return; // the model alone holds the values until the windows are made
     SetTextIfChanged(formWindow, form->Caption);
     for (Shown& entry : shown) {
         switch (entry.control->Kind) {
@@ -742,7 +743,7 @@ void Win32Form::FinishClose() {
     ++handlerDepth;
     form->FormClose();
     --handlerDepth;
-    DestroyWindow(formWindow);
+    if (formWindow) DestroyWindow(formWindow);
 }
 
 void Win32Form::OnCommand(int id, int code, HWND child) {
@@ -773,25 +774,21 @@ void Win32Form::OnCommand(int id, int code, HWND child) {
         PushRadioTabStop(entry);
 }
 
-int Win32Form::Run(TForm1& theForm) {
+int Win32Form::Run(TForm1& theForm, bool quick) {
     form = &theForm;
     INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common);
     RegisterClasses();
-    CreateFormWindow();
-    if (!formWindow) return 1;
-    CreateControls(nullptr, formWindow);
-    LayOut(WindowDpi(formWindow));
-    FitFormWindow();
-    PushControls();
 
     Invoke(&TForm1::FormShow);
-    if (!closed) {
-        if (!lastFocus) lastFocus = FirstTabStop();
-        ShowWindow(formWindow, SW_SHOW);
-        SetForegroundWindow(formWindow);
-        ::SetFocus(lastFocus);
-    }
+    if (quick && !closed) Invoke(&TForm1::Button1Click);
+    // Refused at show, or drawn without the dialog: no window was ever made.
+    if (closed) return 0;
+    if (!Realise()) return 1;
+    if (!lastFocus) lastFocus = FirstTabStop();
+    ShowWindow(formWindow, SW_SHOW);
+    SetForegroundWindow(formWindow);
+    ::SetFocus(lastFocus);
 
     MSG message{};
     HWND defaultShown = nullptr;
@@ -819,6 +816,18 @@ int Win32Form::Run(TForm1& theForm) {
         }
     }
     return 0;
+}
+
+bool Win32Form::Realise() {
+    CreateFormWindow();
+    if (!formWindow) return false;
+    CreateControls(nullptr, formWindow);
+    LayOut(WindowDpi(formWindow));
+    FitFormWindow();
+    PushControls();
+    if (placeWanted) MoveForm(wantedPlace.x, wantedPlace.y);
+    if (wantedFocus) SetFocus(*wantedFocus);
+    return true;
 }
 
 HWND Win32Form::FirstTabStop() const {
@@ -1053,6 +1062,10 @@ void Win32Form::ShowConfirmation(const std::u16string& text) {
 }
 
 void Win32Form::SetFocus(TControl& control) {
+    if (!formWindow) {
+        wantedFocus = &control;
+        return;
+    }
     const auto found = shownByControl.find(&control);
     if (found == shownByControl.end()) return;
     const Shown& entry = shown[found->second];
@@ -1072,13 +1085,16 @@ void Win32Form::Close() {
     closeRequested = true;
 }
 
+// Without windows (a quick run), the place FormShow chose: the stored one, as it was read.
 int32_t Win32Form::FormLeft() {
+    if (!formWindow) return wantedPlace.x;
     RECT bounds{};
     GetWindowRect(formWindow, &bounds);
     return bounds.left;
 }
 
 int32_t Win32Form::FormTop() {
+    if (!formWindow) return wantedPlace.y;
     RECT bounds{};
     GetWindowRect(formWindow, &bounds);
     return bounds.top;
@@ -1089,6 +1105,11 @@ int32_t Win32Form::FormTop() {
 // The position is in screen pixels, whatever the density; on a monitor of another density than
 // the one the form is laid out for, it takes that monitor's density and size first.
 void Win32Form::MoveForm(int32_t left, int32_t top) {
+    if (!formWindow) {
+        placeWanted = true;
+        wantedPlace = {left, top};
+        return;
+    }
     RECT current{};
     GetWindowRect(formWindow, &current);
     RECT wanted{left, top, left + current.right - current.left, top + current.bottom - current.top};

@@ -26,9 +26,12 @@ class Win32Form final : public FormHost {
     Win32Form(const Win32Form&) = delete;
     Win32Form& operator=(const Win32Form&) = delete;
 
-    // Creates the windows of the form, runs FormShow, shows the dialog and runs the event loop
-    // until the form has closed. Returns the program's exit code.
-    int Run(TForm1& form);
+    // Runs FormShow, then creates the windows of the form, shows the dialog and runs the event
+    // loop until the form has closed. FormShow runs before any window exists: a refusal at show
+    // brings up its box alone. Quick: OK is pressed on the options FormShow loaded, without
+    // showing the dialog; only when a check fails does the dialog open after the check's message,
+    // focused on the input it names. Returns the program's exit code.
+    int Run(TForm1& form, bool quick = false);
 
     void ShowMessage(const std::u16string& text) override;
     void ShowConfirmation(const std::u16string& text) override;
@@ -57,6 +60,11 @@ class Win32Form final : public FormHost {
     HICON smallIcon = nullptr, bigIcon = nullptr;
     bool closeRequested = false;
     bool closed = false;
+    // What the handlers asked of the screen before the windows were made: the place FormShow
+    // moved the form to, which FormLeft and FormTop answer until then, and the input to focus.
+    bool placeWanted = false;
+    POINT wantedPlace{};
+    TControl* wantedFocus = nullptr;
     int handlerDepth = 0;
     std::vector<Shown> shown;
     std::map<HWND, size_t> shownByWindow;
@@ -81,6 +89,9 @@ class Win32Form final : public FormHost {
     };
 
     void RegisterClasses();
+    // Makes the windows of the form, lays them out, shows the model in them and applies the place
+    // and the focus the handlers asked for; the form stays hidden. False when there is no window.
+    bool Realise();
     void CreateFormWindow();
     void CreateControls(TControl* parent, HWND parentWindow);
     void CreateControl(TControl& control, HWND parentWindow);

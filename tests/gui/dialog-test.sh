@@ -78,13 +78,15 @@ same_settings() {
 }
 
 # Starts the dialog of $2 (the tool's exe by default) in folder $1, as the host starts it from
-# the folder's batch file; sets pid.
+# the folder's batch file, with the arguments after $2; sets pid.
 start_dialog() {
-  local program=${2:-$exe}
+  local dir=$1 program=${2:-$exe}
+  shift
+  [ $# -eq 0 ] || shift
   local name
   name=$(basename "$program")
-  cp "$program" "$1/$name"
-  (cd "$1" && exec wine "./$name") </dev/null >"$1.wine.log" 2>&1 &
+  cp "$program" "$dir/$name"
+  (cd "$dir" && exec wine "./$name" "$@") </dev/null >"$dir.wine.log" 2>&1 &
   pid=$!
   pids+=("$pid")
 }
@@ -103,6 +105,19 @@ wait_exit() {
 still_running() { kill -0 "$pid" 2>/dev/null; }
 
 run_probe() { wine "$probe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+
+# Polls (5 s at most) until the dialog's focused control and its text are $1, as the probe prints
+# them; fails naming $2 otherwise. After a message box the dialog takes the focus back only once
+# the box is gone.
+await_focus() {
+  local focus
+  for _ in $(seq 1 50); do
+    focus=$(run_probe focus "$title")
+    [ "$focus" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: focus: $focus"
+}
 
 case "$case_name" in
 
@@ -269,13 +284,8 @@ check)
     for _ in $(seq 1 50); do xdotool search --onlyvisible --name "^$title\$" | grep -qx "$b" || break; sleep 0.1; done
     still_running || fail "$then: the dialog closed after the failed check"
     # The box bears the dialog's title and may linger hidden for a moment, and the dialog moves
-    # the focus to the length only once the box is gone: poll for the settled focus, bounded.
-    for _ in $(seq 1 50); do
-      focus=$(run_probe focus "$title")
-      [ "$focus" = $'Focus=Edit 48,64\nText=1001' ] && break
-      sleep 0.1
-    done
-    [ "$focus" = $'Focus=Edit 48,64\nText=1001' ] || fail "$then: focus after the check: $focus"
+    # the focus to the length only once the box is gone.
+    await_focus $'Focus=Edit 48,64\nText=1001' "$then: after the check"
     if [ "$then" = Escape ]; then
       press "$w" Escape
       wait_exit
@@ -506,6 +516,143 @@ ProductVersion=$version"
   got=$(run_probe version "$(winepath -w "$exe" 2>/dev/null)")
   [ "$got" = "$expected" ] || fail "version record: got
 $got"
+  ;;
+
+quick)
+  # The quick switch, in each spelling, draws what Enter in the dialog draws and shows no window
+  # of the dialog's title at all: the answer, the settings file with the stored position kept as
+  # it was read (one off every screen too) and the exit status are those of the console's --ok,
+  # and on the first row those of Enter in the dialog. kz38 in its example; kz37 on its first run
+  # without kz37.dat (the design's defaults) and with kz38's settings.
+  needs_native
+  case "$tool" in
+  kz37) cases=$'/q none 0 0\n/Q seeded 300 200\n-q seeded -5000 -5000' ;;
+  *) cases=$'/q seeded 120 80\n/Q seeded 300 200\n-q seeded -5000 -5000' ;;
+  esac
+  first=yes
+  while read -r switch settings left top; do
+    name="$switch $left,$top"
+    from=$work/quick-from
+    rm -rf "$from"
+    make_folder "$from"
+    if [ "$settings" = seeded ]; then
+      seed_settings "$from"
+      set_line "$from/kz37.dat" 0 "$left"
+      set_line "$from/kz37.dat" 1 "$top"
+    fi
+    quick_dir=$work/quick native_dir=$work/quick-native dialog_dir=$work/quick-dialog
+    rm -rf "$quick_dir" "$native_dir" "$dialog_dir"
+    for dir in "$quick_dir" "$native_dir" "$dialog_dir"; do cp -r "$from" "$dir"; done
+    "$native" --dir "$native_dir" --ok >/dev/null 2>&1 || fail "$name: the console $tool refused"
+    start_dialog "$quick_dir" "$exe" "$switch"
+    end_without_window "$title"
+    [ "$status" = 0 ] || fail "$name: exit status $status"
+    cmp -s "$quick_dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" && fail "$name: no answer was written"
+    same_file "$quick_dir/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "$name"
+    same_file "$quick_dir/kz37.dat" "$native_dir/kz37.dat" "$name"
+    if [ $first = yes ]; then
+      first=no
+      start_dialog "$dialog_dir"
+      w=$(find_window "$title") || fail "$name: no dialog"
+      press "$w" Return
+      wait_exit
+      dialog_status=$?
+      [ "$dialog_status" = "$status" ] || fail "$name: the dialog ended with $dialog_status"
+      same_file "$quick_dir/JWC_TEMP.TXT" "$dialog_dir/JWC_TEMP.TXT" "$name against the dialog"
+      same_file "$quick_dir/kz37.dat" "$dialog_dir/kz37.dat" "$name against the dialog"
+    fi
+  done <<<"$cases"
+  ;;
+
+quick-refusal)
+  # Refusals with /q, as in the dialog: kz38 without kz37.dat and with a point inside the chain,
+  # kz37 without its third point. Each box comes up centred with its message and no window of the
+  # dialog's is made; after Enter nothing is written: the host's file and the settings file (or
+  # its absence) stay as they were.
+  case "$tool" in
+  kz37) cases=$'points 寸法を測る１点目・２点目と寸法線の位置の３点を指示して下さい。' ;;
+  *) cases=$'nodat kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。\ninside 直前作図した垂直寸法線の内側を指定する事は出来ません。' ;;
+  esac
+  while read -r situation message; do
+    dir=$work/quick-$situation
+    make_folder "$dir"
+    case "$situation" in
+    nodat) rm "$dir/kz37.dat" ;;
+    inside)
+      set_line "$dir/kz37.dat" 26 -1000000000
+      set_line "$dir/kz37.dat" 28 1000000000
+      ;;
+    points)
+      awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" } !/^hp3 /' "$example/JWC_TEMP.TXT" >"$dir/JWC_TEMP.TXT" ;;
+    esac
+    cp -r "$dir" "$dir.before"
+    start_dialog "$dir" "$exe" /q
+    b=$(find_window "$box_title") || fail "$situation: no box"
+    assert_centred "$b"
+    said=$(run_probe box "$box_title")
+    [ "$said" = "Text=$message" ] || fail "$situation: the box says: $said"
+    xdotool search --name "^$title\$" >/dev/null 2>&1 && fail "$situation: a window of the dialog was made"
+    press "$b" Return
+    end_without_window "$title"
+    same_file "$dir/JWC_TEMP.TXT" "$dir.before/JWC_TEMP.TXT" "$situation"
+    if [ -e "$dir.before/kz37.dat" ]; then
+      same_file "$dir/kz37.dat" "$dir.before/kz37.dat" "$situation"
+    else
+      [ ! -e "$dir/kz37.dat" ] || fail "$situation: a kz37.dat was written"
+    fi
+  done <<<"$cases"
+  ;;
+
+quick-check)
+  # A stored arrow angle of 180, edited in by hand, fails its check: /q shows the check's message
+  # (a plain box with the dialog's title) before any dialog, then opens the dialog with the focus
+  # on the angle, its text selected; a new angle and Enter give the console's files for it.
+  needs_native
+  dir=$work/quick-check
+  make_folder "$dir"
+  set_line "$dir/kz37.dat" 14 180
+  cp "$dir/kz37.dat" "$work/quick-check-original.dat"
+  start_dialog "$dir" "$exe" /q
+  b=$(find_window "$title") || fail "no message box"
+  said=$(run_probe box "$title")
+  [ "$said" = "Text=矢印の角度を入力して下さい" ] || fail "the first window is not the check's box: $said"
+  press "$b" Return
+  w=$(find_window "$title" "$b") || fail "no dialog after the message"
+  await_focus $'Focus=Edit 48,88\nText=180' "the dialog after the message"
+  focus_window "$w"
+  xdotool type --delay 50 30
+  press "$w" Return
+  wait_exit
+  native_dir=$work/quick-check-native
+  make_folder "$native_dir"
+  cp "$work/quick-check-original.dat" "$native_dir/kz37.dat"
+  "$native" --dir "$native_dir" --ok --Edit8=30 >/dev/null 2>&1 || fail "console $tool failed"
+  same_file "$dir/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "quick-check"
+  same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "quick-check"
+  ;;
+
+arguments)
+  # Any argument but the quick switch is most likely a slip in a batch file: the program says
+  # which, in a box with the tool's title, opens no dialog, writes nothing and ends with 2.
+  for argument in /x q --ok; do
+    dir=$work/arguments
+    rm -rf "$dir"
+    make_folder "$dir"
+    start_dialog "$dir" "$exe" "$argument"
+    b=$(find_window "$title") || fail "$argument: no message box"
+    said=$(run_probe box "$title")
+    [ "$said" = "Text=引数「$argument」は使えません。
+ダイアログなしで前回の設定のまま作図するには /q を付け、ダイアログを開くには引数なしで起動して下さい。" ] ||
+      fail "$argument: the first window is not the box: $said"
+    # The box bears the dialog's title and may linger hidden for a moment: the program's end,
+    # with 2, is what shows that no dialog followed it.
+    press "$b" Return
+    wait_exit
+    status=$?
+    [ "$status" = 2 ] || fail "$argument: exit status $status"
+    same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "$argument"
+    same_settings "$dir" "$argument"
+  done
   ;;
 
 overlap)

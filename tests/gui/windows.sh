@@ -76,3 +76,18 @@ set_line() {
 
 # Line N (counted from 0) of a CR LF file.
 line_of() { awk -v n="$2" 'BEGIN { RS = "\r\n" } NR - 1 == n { sub(/^\xef\xbb\xbf/, ""); print }' "$1"; }
+
+# Waits until the program $pid ends (20 s at most) and sets $status to its exit status; fails
+# when a window titled exactly $1 exists meanwhile, shown or not. Polled every 0.05 s: a window
+# made for the dialog at all would stay until the end of a run that takes far longer.
+end_without_window() {
+  local tries=0
+  while kill -0 "$pid" 2>/dev/null; do
+    xdotool search --name "^$1\$" >/dev/null 2>&1 && fail "a window titled $1 appeared"
+    [ $tries -ge 400 ] && fail "the program did not end"
+    sleep 0.05
+    tries=$((tries + 1))
+  done
+  wait "$pid" 2>/dev/null
+  status=$?
+}

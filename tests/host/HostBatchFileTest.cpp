@@ -1,6 +1,6 @@
-// The batch files as the host reads them: kz37.bat and kz38.bat byte by byte (code page 932,
-// CR LF, their directives), and kzhost's reader of batch files, which refuses what it cannot
-// honour and counts the picked points against the prompts.
+// The batch files as the host reads them: kz37.bat, kz38.bat and their quick twins kz37q.bat and
+// kz38q.bat byte by byte (code page 932, CR LF, their directives), and kzhost's reader of batch
+// files, which refuses what it cannot honour and counts the picked points against the prompts.
 #include "HostTestSupport.h"
 
 #include "platform/TextFile.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,8 +23,14 @@ struct ShippedBatch {
     std::vector<std::string> directives;
     std::vector<kzhost::PointPrompt> points;
     std::string program;
+    std::vector<std::string> arguments;
     bool repeat;
 };
+
+const std::vector<kzhost::PointPrompt> kKz37Points = {{1, u"寸法を測る１点目を指示して下さい"},
+                                                      {2, u"寸法を測る２点目を指示して下さい"},
+                                                      {3, u"寸法線の位置を指示して下さい"}};
+const std::vector<kzhost::PointPrompt> kKz38Points = {{1, u"寸法を継ぎ足す先の点を指示して下さい"}};
 
 const ShippedBatch kShipped[] = {
     {"kz37.bat",
@@ -32,18 +39,37 @@ const ShippedBatch kShipped[] = {
       u"REM #2 寸法を測る２点目を指示して下さい", u"REM #3 寸法線の位置を指示して下さい", u"REM #e",
       u"kz37.exe"},
      {"#jww", "#cd", "#zw", "#zz", "#h0", "#1", "#2", "#3", "#e"},
-     {{1, u"寸法を測る１点目を指示して下さい"},
-      {2, u"寸法を測る２点目を指示して下さい"},
-      {3, u"寸法線の位置を指示して下さい"}},
+     kKz37Points,
      "kz37.exe",
+     {},
      false},
     {"kz38.bat",
      {u"REM kz38 垂直寸法線の作図＋（直列寸法を継ぎ足す）", u"REM #jww", u"REM #cd", u"REM #zw",
       u"REM #zz", u"REM #h0", u"REM #hr", u"REM #1 寸法を継ぎ足す先の点を指示して下さい", u"REM #e",
       u"kz38.exe"},
      {"#jww", "#cd", "#zw", "#zz", "#h0", "#hr", "#1", "#e"},
-     {{1, u"寸法を継ぎ足す先の点を指示して下さい"}},
+     kKz38Points,
      "kz38.exe",
+     {},
+     true},
+    {"kz37q.bat",
+     {u"REM kz37q 垂直寸法線の作図（ダイアログなし・前回の設定で直列寸法を始める）", u"REM #jww",
+      u"REM #cd", u"REM #zw", u"REM #zz", u"REM #h0", u"REM #1 寸法を測る１点目を指示して下さい",
+      u"REM #2 寸法を測る２点目を指示して下さい", u"REM #3 寸法線の位置を指示して下さい", u"REM #e",
+      u"kz37.exe /q"},
+     {"#jww", "#cd", "#zw", "#zz", "#h0", "#1", "#2", "#3", "#e"},
+     kKz37Points,
+     "kz37.exe",
+     {"/q"},
+     false},
+    {"kz38q.bat",
+     {u"REM kz38q 垂直寸法線の作図＋（ダイアログなし・前回の設定で継ぎ足す）", u"REM #jww",
+      u"REM #cd", u"REM #zw", u"REM #zz", u"REM #h0", u"REM #hr",
+      u"REM #1 寸法を継ぎ足す先の点を指示して下さい", u"REM #e", u"kz38.exe /q"},
+     {"#jww", "#cd", "#zw", "#zz", "#h0", "#hr", "#1", "#e"},
+     kKz38Points,
+     "kz38.exe",
+     {"/q"},
      true},
 };
 
@@ -104,7 +130,9 @@ TEST(HostBatchFile, ShippedFilesAreCodePage932WithCrLfAndTheirDirectivesInOrder)
         for (const std::string& forbidden : kForbidden)
             EXPECT_EQ(std::count(directives.begin(), directives.end(), forbidden), 0);
         // The program line comes last and waits for the exe: no "start" without /w.
-        EXPECT_EQ(raw.back(), shipped.program + "\r\n");
+        std::string programLine = shipped.program;
+        for (const std::string& argument : shipped.arguments) programLine += " " + argument;
+        EXPECT_EQ(raw.back(), programLine + "\r\n");
 
         // kzhost reads them as the host does.
         kzhost::BatchFile batch;
@@ -117,10 +145,30 @@ TEST(HostBatchFile, ShippedFilesAreCodePage932WithCrLfAndTheirDirectivesInOrder)
             EXPECT_EQ(Utf8(batch.points[i].prompt), Utf8(shipped.points[i].prompt));
         }
         EXPECT_EQ(batch.program, shipped.program);
+        EXPECT_EQ(batch.arguments, shipped.arguments);
         EXPECT_TRUE(batch.lineWidths);
         EXPECT_TRUE(batch.attributeBits);
         EXPECT_FALSE(batch.sheetSize);
         EXPECT_EQ(batch.repeat, shipped.repeat);
+    }
+}
+
+// A quick batch file is its sibling with another memo and the switch on the program line: the
+// host asks the same points and writes the same file for both, so one chain can go on through
+// either.
+TEST(HostBatchFile, QuickFilesAreTheirSiblingsWithAnotherMemoAndTheSwitch) {
+    for (const auto& [sibling, quick] :
+         {std::pair{"kz37.bat", "kz37q.bat"}, std::pair{"kz38.bat", "kz38q.bat"}}) {
+        SCOPED_TRACE(quick);
+        const std::vector<std::string> siblingLines = RawLines(ShippedBytes(sibling));
+        const std::vector<std::string> quickLines = RawLines(ShippedBytes(quick));
+        ASSERT_EQ(quickLines.size(), siblingLines.size());
+        ASSERT_GE(quickLines.size(), 2u);
+        EXPECT_NE(quickLines.front(), siblingLines.front());
+        for (size_t i = 1; i + 1 < quickLines.size(); ++i)
+            EXPECT_EQ(quickLines[i], siblingLines[i]);
+        EXPECT_EQ(quickLines.back(),
+                  siblingLines.back().substr(0, siblingLines.back().size() - 2) + " /q\r\n");
     }
 }
 
@@ -169,8 +217,8 @@ const ReadCase kReadCases[] = {
      "the program line \"start kz38.exe\" does not wait for the tool (start without /w)"},
     {"start /w waits", Batch("", "@echo off\r\nstart /w kz38.exe\r\n"), ""},
     {"a path", Batch("", "C:\\jww\\kz38.exe\r\n"),
-     "the program line \"C:\\jww\\kz38.exe\" is not one program of the tool's folder without "
-     "arguments"},
+     "the program line \"C:\\jww\\kz38.exe\" is not one program of the tool's folder, alone or "
+     "with /q"},
     {"two program lines", Batch("", "kz38.exe\r\nkz37.exe\r\n"), "more than one program line"},
     {"LF line ends", "REM memo\nREM #jww\nREM #cd\nREM #h0\nREM #1 p\nREM #e\nkz38.exe", ""},
 };
@@ -184,9 +232,45 @@ TEST(HostBatchFile, ReadsDirectivesAsTheHostDoesAndRefusesWhatItCannotHonour) {
         EXPECT_EQ(Utf8(error), c.error);
         if (!c.error.empty()) continue;
         EXPECT_EQ(batch.program, "kz38.exe");
+        EXPECT_TRUE(batch.arguments.empty());
         ASSERT_EQ(batch.points.size(), 1u);
         EXPECT_EQ(batch.points[0].number, 1);
         EXPECT_EQ(std::count(batch.directives.begin(), batch.directives.end(), u"#bz"), 0);
+    }
+}
+
+// The tools take one argument, the quick switch, in the spellings they accept; kzhost reads
+// those as the arguments to hand over and refuses a program line with any other, which the
+// tools would refuse too.
+TEST(HostBatchFile, ProgramLineMayCarryTheQuickSwitchAndNothingElse) {
+    const struct {
+        const char* line;
+        std::vector<std::string> arguments; // empty with refused
+        bool refused;
+    } cases[] = {
+        {"kz38.exe /q", {"/q"}, false},
+        {"kz38.exe /Q", {"/Q"}, false},
+        {"start /w kz38.exe -q", {"-q"}, false},
+        {"kz38.exe /q -Q", {"/q", "-Q"}, false},
+        {"kz38.exe /w", {}, true},
+        {"kz38.exe q", {}, true},
+        {"kz38.exe /q /quick", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        kzhost::BatchFile batch;
+        std::u16string error;
+        const bool read =
+            kzhost::ReadBatchFile(Batch("", std::string(c.line) + "\r\n"), batch, error);
+        EXPECT_EQ(read, !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(Utf8(error), "the program line \"" + std::string(c.line) +
+                                       "\" is not one program of the tool's folder, alone or "
+                                       "with /q");
+            continue;
+        }
+        EXPECT_EQ(batch.program, "kz38.exe");
+        EXPECT_EQ(batch.arguments, c.arguments);
     }
 }
 

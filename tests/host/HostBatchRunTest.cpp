@@ -1,7 +1,7 @@
 // Running tools through their batch files: the answer read back as the directives say, and the
 // kzhost command starting a chain with kz37.bat and extending it with kz38.bat natively exactly
-// as `kzhost pick` does, refusing a batch file it cannot run as the host would before it writes
-// anything.
+// as `kzhost pick` does, and through the quick kz37q.bat and kz38q.bat as through their siblings,
+// refusing a batch file it cannot run as the host would before it writes anything.
 #include "HostTestSupport.h"
 
 #include "app/SettingsFile.h"
@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -239,6 +241,83 @@ TEST(HostBatchRun, Kz38BatExtendsAChainKz37BatStartedAboveAndBelowAsPickDoes) {
     EXPECT_EQ(values, (std::vector<std::string>{"'1000'", "'1500'", "'400'"}));
     // The font came back as the host's form gave it.
     EXPECT_NE(FileOf(byBatch, "JWC_TEMP.TXT").find("cn\"$<\x82\x6C\x82\x72 "), std::string::npos);
+}
+
+// The quick batch files ask the same points and, natively, run the same console tools pressing
+// OK: a chain started through kz37q.bat and extended through kz38q.bat leaves the same files and
+// the same drawing as one through kz37.bat and kz38.bat, the first run without kz37.dat included.
+TEST(HostBatchRun, QuickBatchFilesPlayAChainAsTheirSiblingsDo) {
+    ToolFolder plain, quick;
+    std::string outputs[2];
+    for (const auto& [dir, kz37, kz38, output] :
+         {std::tuple{&plain, "kz37.bat", "kz38.bat", &outputs[0]},
+          std::tuple{&quick, "kz37q.bat", "kz38q.bat", &outputs[1]}}) {
+        SCOPED_TRACE(kz37);
+        ASSERT_TRUE(hosttest::CopyShippedBatch(dir->path, kz37));
+        ASSERT_TRUE(hosttest::CopyShippedBatch(dir->path, kz38));
+        for (const std::vector<std::string>& run :
+             {std::vector<std::string>{"--bat", kz37, "--point", "0,0", "--point", "0,1000",
+                                       "--point", "1500,500"},
+              std::vector<std::string>{"--bat", kz38, "--point", "0,2500", "--point", "0,-400",
+                                       "--point", "0,500"}}) {
+            std::vector<std::string> args = {"batch", "--work", dir->path.string()};
+            args.insert(args.end(), run.begin(), run.end());
+            const CommandResult result = Kzhost(*dir, args);
+            EXPECT_EQ(result.exitCode, 0) << result.output;
+            *output += result.output;
+        }
+    }
+    EXPECT_EQ(outputs[0], "chain started\nextended above\nextended below\n"
+                          "refused: inside the chain "
+                          "(直前作図した垂直寸法線の内側を指定する事は出来ません。)\n");
+    EXPECT_EQ(outputs[1], outputs[0]);
+    EXPECT_EQ(FileOf(quick, "kz37.dat"), FileOf(plain, "kz37.dat"));
+    EXPECT_EQ(FileOf(quick, "JWC_TEMP.TXT"), FileOf(plain, "JWC_TEMP.TXT"));
+    EXPECT_EQ(DrawnEntities(quick), DrawnEntities(plain));
+    EXPECT_EQ(DrawnEntities(quick).size(), (7u + 2u) + (6u + 2u) + (8u + 2u));
+}
+
+// A quick run shows no dialog: there is nothing to cancel, and kzhost says so before it writes
+// anything.
+TEST(HostBatchRun, CancelIsRefusedForAQuickBatchFile) {
+    ToolFolder dir;
+    ASSERT_TRUE(hosttest::CopyShippedBatch(dir.path, "kz38q.bat"));
+    const CommandResult result = Kzhost(dir, {"batch", "--work", dir.path.string(), "--bat",
+                                              "kz38q.bat", "--point", "0,2500", "--cancel"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.output.starts_with("kzhost: --cancel: " + dir.path.string() +
+                                          "/kz38q.bat runs kz38.exe /q, without a dialog to "
+                                          "cancel\n"))
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path.string() + "/JWC_TEMP.TXT"));
+}
+
+// Under Wine the exe gets its program line's arguments as cmd.exe would hand them over: the quick
+// switch as written for kz38q.bat, none for kz38.bat. A stand-in for wine records them.
+TEST(HostBatchRun, UnderWineTheProgramLinesSwitchReachesTheExe) {
+    ToolFolder dir, bin;
+    testsupport::WriteBytes(bin.File("wine"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > wine-args.txt\n");
+    std::filesystem::permissions(bin.File("wine"), std::filesystem::perms::owner_all);
+    testsupport::WriteBytes(bin.File("kz38.exe"), "MZ");
+    const std::string path = bin.path.string() + ":" + std::getenv("PATH");
+    for (const auto& [file, programLine, seen] :
+         {std::tuple{"kz38.bat", "kz38.exe", "kz38.exe\n"},
+          std::tuple{"kz38q.bat", "kz38.exe /q", "kz38.exe\n/q\n"},
+          std::tuple{"other.bat", "start /w kz38.exe -Q", "kz38.exe\n-Q\n"}}) {
+        SCOPED_TRACE(file);
+        testsupport::WriteBytes(dir.File(file), "REM m\r\nREM #jww\r\nREM #cd\r\nREM #h0\r\n"
+                                                "REM #1 p\r\nREM #e\r\n" +
+                                                    std::string(programLine) + "\r\n");
+        bool finished = false;
+        const int exitCode = kzhost::RunProgram(
+            {"/usr/bin/env", "PATH=" + path, KZHOST_TOOL, "batch", "--work", dir.path.string(),
+             "--bat", file, "--point", "0,2500", "--wine", bin.File("kz38.exe").string()},
+            dir.path.string(), dir.path.string() + "/kzhost.log", 60, finished);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(exitCode, 0) << FileOf(dir, "kzhost.log");
+        EXPECT_EQ(FileOf(dir, "wine-args.txt"), seen);
+        std::filesystem::remove(dir.File("wine-args.txt"));
+    }
 }
 
 TEST(HostBatchRun, CancelAndARefusalLeaveTheDrawingAsItWas) {

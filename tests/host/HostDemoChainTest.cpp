@@ -1,7 +1,8 @@
-// The demo's whole chain through both batch files, as scripts/demo plays it with the kzhost
-// command: kz37.bat starts the chain, kz38.bat extends it above, below in a layer group of
-// another scale, at an axis angle of 30, and refuses a point inside it. After every step the
-// chain stored in kz37.dat and the entities the host drew are exactly the expected ones.
+// The demo's whole chain through the batch files, as scripts/demo plays it with the kzhost
+// command: kz37.bat starts the chain, kz38.bat extends it above and below in a layer group of
+// another scale, kz38q.bat (no dialog, the last run's options) at an axis angle of 30, and
+// refuses a point inside it. After every step the chain stored in kz37.dat and the entities the
+// host drew are exactly the expected ones.
 #include "HostTestSupport.h"
 
 #include "app/SettingsFile.h"
@@ -69,8 +70,8 @@ const DemoStep kDemo[] = {
       "line g1 l1 c2 t1 a4 crv0 750 -400 788.822856765378 -255.11112605664",
       "line g1 l1 c2 t1 a4 crv0 750 0 788.822856765378 -144.88887394336",
       "line g1 l1 c2 t1 a4 crv0 750 0 711.177143234622 -144.88887394336"}},
-    {"kz38.bat at the axis angle 30, 1200 beyond the top",
-     {"--lgrp", "0", "--angle", "30", "--bat", "kz38.bat", "--point", "-600,3539.23048454133"},
+    {"kz38q.bat at the axis angle 30, 1200 beyond the top",
+     {"--lgrp", "0", "--angle", "30", "--bat", "kz38q.bat", "--point", "-600,3539.23048454133"},
      "extended above\n",
      // Back in group 0's units: the lower end (0, -400) at 1:50 is (0, -800) at 1:100.
      {"0", "100", "30", "0", "-800", "-600", "3539.23048454133", "1500", "500"},
@@ -90,8 +91,8 @@ const DemoStep kDemo[] = {
       "3476.6175030237",
       "line g0 l1 c2 t1 a4 crv0 -341.025403784438 3688.74953737966 -263.379690253682 "
       "3398.97178949294"}},
-    {"kz38.bat inside the chain",
-     {"--bat", "kz38.bat", "--point", "0,1000"},
+    {"kz38q.bat inside the chain",
+     {"--bat", "kz38q.bat", "--point", "0,1000"},
      "refused: inside the chain (直前作図した垂直寸法線の内側を指定する事は出来ません。)\n",
      {"0", "100", "30", "0", "-800", "-600", "3539.23048454133", "1500", "500"},
      {}},
@@ -109,10 +110,11 @@ std::vector<std::string> StoredChain(const ToolFolder& tool) {
     return chain;
 }
 
-TEST(HostDemoChain, Kz37BatThenKz38BatLeaveTheExpectedChainAndEntitiesAfterEveryStep) {
+TEST(HostDemoChain, Kz37BatThenKz38BatAndKz38qBatLeaveTheExpectedChainAndEntitiesAfterEveryStep) {
     ToolFolder work, tool;
     ASSERT_TRUE(hosttest::CopyShippedBatch(tool.path, "kz37.bat"));
     ASSERT_TRUE(hosttest::CopyShippedBatch(tool.path, "kz38.bat"));
+    ASSERT_TRUE(hosttest::CopyShippedBatch(tool.path, "kz38q.bat"));
     const kzhost::WorkFolder folder(work.path.u16string());
     size_t runsBefore = 0;
     for (const DemoStep& step : kDemo) {

@@ -3,8 +3,10 @@
 # only Windows' own DLLs, every batch file byte for byte as the project keeps it, the read-me in
 # UTF-8 with its mark and CR LF), then, unpacked into a temporary folder, a chain run from there
 # under Wine through kzhost and the zip's own batch files: kz37.bat starts it, kz38.bat extends
-# it, kz38.bat refuses a point inside it. xdotool presses Enter in each dialog and box; after each
-# run the folder's files and the host's drawing are those of the Linux tools doing the same.
+# it, kz38.bat refuses a point inside it, the quick kz38q.bat extends it and refuses a point
+# without a dialog, and kz37q.bat starts a new one. xdotool presses Enter in each dialog and box;
+# after each run the folder's files and the host's drawing are those of the Linux tools doing the
+# same.
 # usage: package-test.sh ZIP NATIVE_BIN OUT
 #        package-test.sh --from-build BUILD NATIVE_BIN OUT   (has CPack pack BUILD first)
 # NATIVE_BIN holds the Linux kzhost, kz37 and kz38. Exit 0 passed, 1 failed, 77 skipped (no X
@@ -79,8 +81,9 @@ lines=$(grep -c '' "$readme")
 for name in $names; do
   grep -qF "${name#kz37-kz38/}" "$readme" || fail "the read-me does not name ${name#kz37-kz38/}"
 done
-# The steps a user follows name the host's menu, both batch files and what to press.
+# The steps a user follows name the host's menu, the batch files and what to press.
 for words in 'その他］→［外部変形' 'kz37.bat を選びます' 'kz38.bat を選びます' '「ＯＫ」を押す' \
+  'kz38q.bat を選ぶと' 'ダイアログを出さず、前回の実行の設定のまま作図します' \
   '64ビット版の Windows' 'Program Files の下には置かないで' 'kz37.dat' \
   '直前作図した垂直寸法線の内側を指定する事は出来ません。' 'このフォルダごと削除'; do
   grep -qF "$words" "$readme" || fail "the read-me does not say: $words"
@@ -98,30 +101,39 @@ source "$root/scripts/wine-env" || fail "the Wine prefix could not be prepared"
 # The same chain played by the Linux tools in a folder of its own, with the zip's batch files.
 native_tool=$work/native-tool
 mkdir -p "$native_tool" "$work/host" "$work/native-host"
-cp "$folder/kz37.bat" "$folder/kz38.bat" "$native_tool/"
+cp "$folder"/*.bat "$native_tool/"
 
 # step NAME BAT TITLE BOX OUTCOME POINTS...: kzhost runs BAT from the unpacked folder with the
 # zip's exe under Wine and the Linux tool on the copy; Enter in the dialog TITLE and, where BOX is
-# not "-", in the box of that title after it.
+# not "-", in the box of that title after it. A quick batch file (kz37q.bat, kz38q.bat) runs its
+# tool's exe with /q: no window titled TITLE may appear, only the box.
 step() {
   local name=$1 bat=$2 title=$3 box=$4 outcome=$5
   shift 5
-  local points=() point
+  local points=() point quick=no exe=${bat%.bat}
   for point in "$@"; do points+=(--point "$point"); done
+  [[ $exe == *q ]] && quick=yes exe=${exe%q}
   "$native_bin/kzhost" batch --work "$work/native-host" --bat "$native_tool/$bat" "${points[@]}" \
     >"$work/$name.native.log" 2>&1 || fail "$name: the Linux tools: $(cat "$work/$name.native.log")"
   "$native_bin/kzhost" batch --work "$work/host" --bat "$folder/$bat" "${points[@]}" \
-    --wine "$folder/${bat%.bat}.exe" --timeout 90 </dev/null >"$work/$name.log" 2>&1 &
+    --wine "$folder/$exe.exe" --timeout 90 </dev/null >"$work/$name.log" 2>&1 &
   pid=$!
   pids+=("$pid")
   local w
-  w=$(find_window "$title") || fail "$name: no dialog $title ($(cat "$work/$name.log"))"
-  press "$w" Return
+  if [ $quick = no ]; then
+    w=$(find_window "$title") || fail "$name: no dialog $title ($(cat "$work/$name.log"))"
+    press "$w" Return
+  fi
   if [ "$box" != - ]; then
     w=$(find_window "$box") || fail "$name: no box $box"
     press "$w" Return
   fi
-  wait "$pid" || fail "$name: kzhost failed: $(cat "$work/$name.log")"
+  if [ $quick = yes ]; then
+    end_without_window "$title"
+    [ "$status" = 0 ] || fail "$name: kzhost failed: $(cat "$work/$name.log")"
+  else
+    wait "$pid" || fail "$name: kzhost failed: $(cat "$work/$name.log")"
+  fi
   [ "$(cat "$work/$name.log")" = "$outcome" ] || fail "$name: kzhost says $(cat "$work/$name.log")"
   same_file "$folder/JWC_TEMP.TXT" "$native_tool/JWC_TEMP.TXT" "$name"
   same_file "$folder/kz37.dat" "$native_tool/kz37.dat" "$name"
@@ -135,4 +147,10 @@ step kz38-above kz38.bat 'kz38－垂直寸法線の作図＋' - 'extended above'
 # nothing, and the files say the rest.
 step kz38-inside kz38.bat 'kz38－垂直寸法線の作図＋' '確認' 'cancelled' 0,1000
 [ "$(head -c 3 "$folder/JWC_TEMP.TXT")" = $'hq\r' ] || fail "kz38-inside: an answer was written"
+# Pick after pick without the dialog, with the options of the last run: below the chain, then a
+# point inside it, refused in its box; and a new chain started by kz37q.bat.
+step kz38q-below kz38q.bat 'kz38－垂直寸法線の作図＋' - 'extended below' 0,-400
+step kz38q-inside kz38q.bat 'kz38－垂直寸法線の作図＋' '確認' 'cancelled' 0,500
+[ "$(head -c 3 "$folder/JWC_TEMP.TXT")" = $'hq\r' ] || fail "kz38q-inside: an answer was written"
+step kz37q kz37q.bat 'kz37－垂直寸法線の作図' - 'chain started' 0,0 0,1000 3000,500
 echo "PASS: package"

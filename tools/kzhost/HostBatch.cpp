@@ -136,8 +136,15 @@ bool ApplyDirective(std::string_view directive, std::string_view rest, BatchFile
     return true;
 }
 
+// The tools' quick switch, in the spellings they accept.
+bool IsQuickSwitch(std::string_view word) {
+    const std::string lower = Lower(word);
+    return lower == "/q" || lower == "-q";
+}
+
 // The program of the line cmd.exe runs, as the host waits for it: a plain "NAME.exe", or
-// "start /w NAME.exe"; a "start" without /w returns at once, before the tool has answered.
+// "start /w NAME.exe"; a "start" without /w returns at once, before the tool has answered. The
+// program may be followed by the quick switch, the one argument the tools take.
 bool ReadProgramLine(std::string_view line, BatchFile& batch, std::u16string& error) {
     std::vector<std::string_view> words;
     for (std::string_view rest = TrimBlanks(line); !rest.empty();) {
@@ -151,11 +158,13 @@ bool ReadProgramLine(std::string_view line, BatchFile& batch, std::u16string& er
                                    u"\" does not wait for the tool (start without /w)");
         words.erase(words.begin(), words.begin() + 2);
     }
-    if (words.size() != 1 || words[0].find_first_of("/\\:") != std::string_view::npos)
+    if (words.empty() || words[0].find_first_of("/\\:") != std::string_view::npos ||
+        !std::all_of(words.begin() + 1, words.end(), IsQuickSwitch))
         return Fail(error, u"the program line \"" + Text(line) +
-                               u"\" is not one program of the tool's folder without arguments");
+                               u"\" is not one program of the tool's folder, alone or with /q");
     if (!batch.program.empty()) return Fail(error, u"more than one program line");
     batch.program = words[0];
+    batch.arguments.assign(words.begin() + 1, words.end());
     return true;
 }
 

@@ -146,6 +146,9 @@ struct BatchFile {
     bool sheetSize = false;                 // #zs
     bool repeat = false;                    // #hr
     std::string program;                    // the program line's program, "kz38.exe"
+    // Its arguments as written: none, or the quick switch ("/q"), with which the tool draws with
+    // the options of its last run and shows no dialog, unless one of them fails its check.
+    std::vector<std::string> arguments;
 };
 
 // Reads a batch file's bytes (code page 932) as the host does: the first line is the memo,
@@ -153,7 +156,8 @@ struct BatchFile {
 // 10th byte of its line is not seen. False, with the reason in `error`, where kzhost cannot run
 // it as the host would: #bz, #hp and #0 (refused: both tools must share one frame in drawing
 // units), a directive kzhost cannot honour, no #jww, #cd, #h0 or #e, a point asked for twice,
-// or no single program line that the host would wait for.
+// or no single program line that the host would wait for, with no argument but the quick switch
+// (/q, -q in either case).
 bool ReadBatchFile(std::string_view bytes, BatchFile& batch, std::u16string& error);
 
 // Splits the picked points into one group per run: as many points as the batch file asks for,

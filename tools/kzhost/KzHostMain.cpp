@@ -41,8 +41,10 @@ const char* const kUsage =
     "         folder; a FILE without a folder is looked for in --tool-dir) with the points in\n"
     "         the order of #1, #2, ... (with #hr, one run per group of them), run the program\n"
     "         natively (its name without .exe, beside kzhost or on the PATH, with --dir FOLDER\n"
-    "         --ok or --cancel) or EXE under Wine in the folder, and carry out each answer;\n"
-    "         kz37.bat with three points starts a chain, kz38.bat with one point extends it\n"
+    "         --ok or --cancel) or EXE under Wine in the folder (with the program line's /q),\n"
+    "         and carry out each answer; kz37.bat with three points starts a chain, kz38.bat\n"
+    "         with one point extends it; kz37q.bat and kz38q.bat do the same without a dialog\n"
+    "         (/q, natively --ok), so --cancel is refused for them\n"
     "  pick   --point X,Y [--kz38 PATH | --wine EXE] [--cancel] [--tool-arg ARG]...\n"
     "         [--utf8] [--timeout SECONDS]\n"
     "         write JWC_TEMP.TXT (code page 932, or UTF-8 with --utf8) with the point, run\n"
@@ -244,14 +246,17 @@ kzhost::ToolCommand NativeTool(const std::string& program, const Options& option
 }
 
 // The exe copied into the tool's folder under the name the host starts it by, and run there
-// without arguments, as the host runs it: it looks for its files beside itself.
-bool WineTool(const Options& options, const std::string& exeName, kzhost::ToolCommand& tool) {
+// as the host runs it, with the arguments of its program line: it looks for its files beside
+// itself.
+bool WineTool(const Options& options, const std::string& exeName,
+              const std::vector<std::string>& arguments, kzhost::ToolCommand& tool) {
     const std::u16string inFolder = FromUtf8(options.toolDir + "/" + exeName);
     std::string bytes;
     if (!platform::ReadFileBytes(FromUtf8(options.wineExe), bytes) ||
         (FromUtf8(options.wineExe) != inFolder && !platform::WriteFileReplacing(inFolder, bytes)))
         return false;
     tool.argv = {"wine", exeName};
+    tool.argv.insert(tool.argv.end(), arguments.begin(), arguments.end());
     for (const auto& arg : options.toolArgs) tool.argv.push_back(arg);
     tool.timeoutSeconds = options.timeout > 0 ? options.timeout : kWineTimeoutSeconds;
     return true;
@@ -278,7 +283,7 @@ int CommandPick(const Options& options, const kzhost::WorkFolder& folder,
     if (options.points.size() != 1) return Usage("pick needs one --point X,Y");
     kzhost::ToolCommand tool;
     if (!options.wineExe.empty()) {
-        if (!WineTool(options, "kz38.exe", tool))
+        if (!WineTool(options, "kz38.exe", {}, tool))
             return Usage("cannot copy " + options.wineExe + " into " + options.toolDir);
     } else {
         std::string kz38 = options.kz38;
@@ -322,9 +327,14 @@ int CommandBatch(Options options, const kzhost::WorkFolder& folder, const std::s
         return kExitUsage;
     }
 
+    // The quick switch presses OK on the last run's options; natively that is the console's
+    // --ok, which every run here presses anyway. There is no dialog whose Cancel it could press.
+    if (!batch.arguments.empty() && options.cancel)
+        return Usage("--cancel: " + options.batchFile + " runs " + batch.program + " " +
+                     batch.arguments.front() + ", without a dialog to cancel");
     kzhost::ToolCommand tool;
     if (!options.wineExe.empty()) {
-        if (!WineTool(options, batch.program, tool))
+        if (!WineTool(options, batch.program, batch.arguments, tool))
             return Failed("cannot copy " + options.wineExe + " into " + options.toolDir);
     } else {
         const std::string name = LinuxName(batch.program);
