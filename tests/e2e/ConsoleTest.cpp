@@ -7,6 +7,9 @@
 
 #include "util/MyFunc.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -351,6 +354,24 @@ TEST_F(Console, UnwritableFileExitsOneNamingItAndLeavesBothFilesAsTheyWere) {
         EXPECT_EQ(Host(), host);
         EXPECT_EQ(Settings(), settings);
     }
+}
+
+// A run killed while it wrote left its temporary file: the next run removes it, and only it (the
+// test's own process still runs).
+TEST_F(Console, NextRunRemovesWhatAKilledRunLeft) {
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    int status = 0;
+    waitpid(ended, &status, 0);
+    const std::string leftover = ".kz38-" + std::to_string(ended) + "-1.tmp";
+    const std::string running = ".kz38-" + std::to_string(getpid()) + "-1.tmp";
+    WriteBytes(folder.File(leftover.c_str()), "half an answer");
+    WriteBytes(folder.File(running.c_str()), "a write under way");
+    const Outcome o = Kz38("--ok");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.File(leftover.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(folder.File(running.c_str())));
+    EXPECT_EQ(Settings(), SettingsBytes(ExampleExtendedSettingsLines()));
 }
 
 // Without --dir the tool works in its own folder, as when the host starts it.
