@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -186,6 +187,11 @@ class TForm1 {
     // group, scale and angle it was stored in, so the next run reads it in its true frame.
     PlanePoint loadedP1, loadedP2, loadedP3;
     bool keepLoadedChain = false;
+    // The settings file as loaded (under the folder lock, so as it still is until this run
+    // replaces it): what goes back when the answer fails after it. Empty where there was none,
+    // or where one could not be read.
+    std::optional<std::string> loadedDatBytes;
+    bool datFileExisted = false;
 
     platform::TLabel& AddLabel(platform::TControl& parent, const std::u16string& caption,
                                int32_t left, int32_t top, int32_t width,
@@ -236,6 +242,7 @@ class TForm1 {
 
     // ---- Steps of SaveRunFiles ----
     bool SaveDrawnRun();
+    bool PutBackLoadedSettings();
     // The settings' bytes as they are saved, with the chain in the frame they describe.
     std::string SettingsFileBytes();
     // Tells the user that `fileName` could not be written, with the system's reason.

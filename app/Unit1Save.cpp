@@ -50,20 +50,15 @@ void TForm1::SaveRunFiles() {
         SaveDatFile();
 }
 
-// Everything that needs room or rights comes first: both new files are written in full beside
-// the old ones, and a copy of the settings as they are, so that putting them back needs neither.
-// The two renames then follow one right after the other, the settings first: should the answer,
-// the one file the host reads, fail after them, the copy goes back and the host draws nothing.
-// A process killed between the two renames leaves the new chain beside the host's own file,
-// which the host reads as not run; that window is two renames wide.
+// Everything that needs room comes first: both new files are written in full beside the old
+// ones. The two renames then follow one right after the other, the settings first: should the
+// answer, the one file the host reads, fail after them, the settings as loaded go back and the
+// host draws nothing. A process killed between the two renames leaves the new chain beside the
+// host's own file, which the host reads as not run; that window is two renames wide.
 bool TForm1::SaveDrawnRun() {
     const std::u16string answerPath = ExeDir + kAnswerFileName;
-    platform::PendingFile settings, answer, previous;
-    const bool hadSettings = FileExistsSafe(DatFile);
-    std::string previousBytes;
-    if (!settings.Prepare(DatFile, SettingsFileBytes(), platform::FlushToDisk::Yes) ||
-        (hadSettings && !(platform::ReadFileBytes(DatFile, previousBytes) &&
-                          previous.Prepare(DatFile, previousBytes, platform::FlushToDisk::No)))) {
+    platform::PendingFile settings, answer;
+    if (!settings.Prepare(DatFile, SettingsFileBytes(), platform::FlushToDisk::Yes)) {
         ReportUnwritten(kDatFileName, platform::LastFileError());
         return false;
     }
@@ -78,15 +73,19 @@ bool TForm1::SaveDrawnRun() {
         if (answer.Commit()) return true;
     }
     const std::u16string answerReason = platform::LastFileError();
-    // The old settings back, made to survive a power cut first; or none, as there were none.
-    bool restored = true;
-    if (settingsReplaced)
-        restored = hadSettings ? previous.Commit(platform::FlushToDisk::Yes)
-                               : platform::RemoveFile(DatFile);
+    const bool restored = !settingsReplaced || PutBackLoadedSettings();
     const std::u16string restoreReason = platform::LastFileError();
     // The host's own input must not pass for the answer: without an answer there is no file.
     if (FileExistsSafe(answerPath)) DeleteFileSafe(answerPath);
     ReportUnwritten(kAnswerFileName, answerReason);
     if (!restored) Host.ShowConfirmation(Filled(kNotRestoredMessage, u"{reason}", restoreReason));
     return false;
+}
+
+// Written only when an answer's rename failed, which takes no room: the new settings took the
+// old ones' place a moment before. Made to survive a power cut like any settings file; where
+// there was none, the new one goes.
+bool TForm1::PutBackLoadedSettings() {
+    if (loadedDatBytes) return platform::WriteFileReplacing(DatFile, *loadedDatBytes);
+    return !datFileExisted && platform::RemoveFile(DatFile);
 }

@@ -7,20 +7,33 @@
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
+#include <new>
+
 static_assert(SettingsTableIsWhole<TForm1>());
 
 void TForm1::OpenDatFile() {
     Fmx = kOpeningLeft;
     Fmy = kOpeningTop;
     keepLoadedChain = false;
-    if (FileExistsSafe(DatFile)) {
-        std::vector<std::u16string> lines;
-        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-        // A file a person saved with a modern editor is UTF-8 without a mark; the tools' own
-        // files carry the mark, and older hand-made ones the ANSI code page.
-        if (platform::ReadTextLines(DatFile, lines, encoding, platform::Unmarked::Utf8WhenValid))
-            ReadSettingsLines(*this, lines);
+    loadedDatBytes.reset();
+    datFileExisted = FileExistsSafe(DatFile);
+    std::string bytes;
+    std::vector<std::u16string> lines;
+    try {
+        if (datFileExisted && platform::ReadFileBytes(DatFile, bytes)) {
+            platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+            // A file a person saved with a modern editor is UTF-8 without a mark; the tools' own
+            // files carry the mark, and older hand-made ones the ANSI code page.
+            platform::SplitLines(
+                platform::DecodeText(bytes, encoding, platform::Unmarked::Utf8WhenValid), lines);
+            loadedDatBytes = std::move(bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold is one that could not be read.
+        lines.clear();
+        loadedDatBytes.reset();
     }
+    ReadSettingsLines(*this, lines);
     loadedP1 = {p1x, p1y};
     loadedP2 = {p2x, p2y};
     loadedP3 = {p3x, p3y};
