@@ -108,14 +108,16 @@ TEST(Utf8, LoneSurrogatesEncodeAsReplacementCharacters) {
     EXPECT_EQ(Hex(platform::Utf16ToUtf8(u"\xDE00\xD83D")), "EF BF BD EF BF BD");
 }
 
+// Bytes of a file and what decoding them gives.
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::u16string text;
+};
+
 TEST(DecodeText, TheMarkChoosesTheEncodingAndIsDropped) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        TextEncoding encoding;
-        std::u16string text;
-    };
-    const Case cases[] = {
+    const DecodeCase cases[] = {
         {"UTF-8", "\xEF\xBB\xBF\xE5\xAF\xB8\xE6\xB3\x95\r\n", TextEncoding::Utf8Bom, u"寸法\r\n"},
         {"UTF-8 mark only", "\xEF\xBB\xBF", TextEncoding::Utf8Bom, u""},
         {"invalid UTF-8 after the mark", "\xEF\xBB\xBFok\xFF\xE5\xAF\xB8", TextEncoding::Utf8Bom,
@@ -133,7 +135,7 @@ TEST(DecodeText, TheMarkChoosesTheEncodingAndIsDropped) {
         {"no mark", "hq\r\n", TextEncoding::Ansi, u"hq\r\n"},
         {"empty", "", TextEncoding::Ansi, u""},
     };
-    for (const Case& c : cases) {
+    for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.name);
         TextEncoding encoding = TextEncoding::Utf16BE;
         if (c.encoding == TextEncoding::Utf16BE) encoding = TextEncoding::Ansi;
@@ -154,13 +156,7 @@ TEST(DecodeText, WithoutAMarkTheAnsiCodePageDecodes) {
 // ANSI code page, and a mark still decides. Code page 932's 約 (96 F1) is no UTF-8.
 TEST(DecodeText, Utf8WithoutAMarkIsTakenOnlyWhenItsBytesAreStrictUtf8) {
     RequireCp932();
-    struct Case {
-        const char* name;
-        std::string bytes;
-        TextEncoding encoding;
-        std::u16string text;
-    };
-    const Case cases[] = {
+    const DecodeCase cases[] = {
         {"pure ASCII", "120\r\n80\r\n", TextEncoding::Ansi, u"120\r\n80\r\n"},
         {"UTF-8 without a mark", "\xE7\xB4\x84\r\n", TextEncoding::Utf8, u"約\r\n"},
         {"UTF-8 of four bytes", "\xF0\x9F\x98\x80", TextEncoding::Utf8, u"\U0001F600"},
@@ -176,7 +172,7 @@ TEST(DecodeText, Utf8WithoutAMarkIsTakenOnlyWhenItsBytesAreStrictUtf8) {
          platform::AnsiToUtf16("\xF4\x90\x80\x80")},
         {"cut off at the end", "a\xE7\xB4", TextEncoding::Ansi, platform::AnsiToUtf16("a\xE7\xB4")},
     };
-    for (const Case& c : cases) {
+    for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.name);
         TextEncoding encoding{};
         EXPECT_EQ(platform::DecodeText(c.bytes, encoding, platform::Unmarked::Utf8WhenValid),
