@@ -130,13 +130,13 @@ DWORD WriterOfTemporary(std::u16string_view name) noexcept {
     name.remove_prefix(kTemporaryPrefix.size());
     name.remove_suffix(kTemporarySuffix.size());
     const size_t dash = name.find(u'-');
-    if (dash == std::u16string_view::npos || dash == 0 || dash > 9 || dash + 1 == name.size())
+    if (dash == std::u16string_view::npos || dash == 0 || dash > 10 || dash + 1 == name.size())
         return 0;
     for (size_t i = 0; i < name.size(); ++i)
         if (i != dash && (name[i] < u'0' || name[i] > u'9')) return 0;
-    DWORD process = 0;
+    unsigned long long process = 0;
     for (size_t i = 0; i < dash; ++i) process = process * 10 + (name[i] - u'0');
-    return process;
+    return process <= MAXDWORD ? static_cast<DWORD>(process) : 0;
 }
 
 // No process of that number runs (OpenProcess refuses the number, or the process has ended and
