@@ -31,8 +31,8 @@ const std::u16string kGeneratingStatus = u"ファイル生成中です";
 // Every text the tool may put in a box, but for those naming a file it could not write.
 const char16_t* const kSystemMessages[] = {
     u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。",
-    u"寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
-    u"を選んで実行して下さい。",
+    (u"寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
+     u"を選んで実行して下さい。"),
     u"現在のレイヤグループの縮尺が正しくありませんので作図出来ません",
     u"直前作図した垂直寸法線の内側を指定する事は出来ません。",
     u"寸法が「0」になりますので作図出来ません",
