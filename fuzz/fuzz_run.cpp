@@ -367,8 +367,9 @@ void CheckSettings(const Scenario& s, const FolderEntry& settings) {
     }
 }
 
-// Without an answer the host draws nothing, so the chain stored must be the one loaded: its
-// coordinates read the same (the options and the position may have been saved).
+// Without an answer the host draws nothing, so the chain stored must be the one loaded: each
+// coordinate as the tool writes the value it read (the options and the position may have been
+// saved).
 void CheckChainFollowsTheAnswer(const Scenario& s, const FolderEntry& answer,
                                 const FolderEntry& settings) {
     const bool answered = answer.kind == FolderEntry::Kind::File && !Same(answer, s.host);
@@ -382,7 +383,7 @@ void CheckChainFollowsTheAnswer(const Scenario& s, const FolderEntry& answer,
     platform::SplitLines(platform::DecodeText(settings.bytes, encoding), after);
     if (after.size() != 31) Fail("saved settings are not 31 lines");
     for (size_t line = 25; line < 31 && line < before.size(); ++line)
-        if (TextToReal(before[line]) != TextToReal(after[line]))
+        if (RealToText(TextToReal(before[line])) != after[line])
             Fail("the chain moved without an answer");
 }
 
