@@ -1,10 +1,13 @@
 // The dialog TForm1: its design (what a form file would hold) and its four event handlers.
-// The settings file is in Unit1Settings.cpp, the run in Unit1Run.cpp.
+// The settings file is in Unit1Settings.cpp, the run in Unit1Run.cpp, the writing of both files
+// after it in Unit1Save.cpp.
 #include "app/Unit1.h"
 
 #include "platform/System.h"
+#include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
+#include <cmath>
 #include <utility>
 
 std::u16string ExeDir;
@@ -59,10 +62,24 @@ int32_t CellsWidth(const std::u16string& text) {
     return static_cast<int32_t>(text.size()) * kCharCell;
 }
 
+// Refusals before the dialog opens, besides those of each tool's own.
+const char16_t* const kToolFolderBusyMessage =
+    u"同じフォルダで kz37 か kz38 が実行中です。終了してから実行し直して下さい。";
+// A layer group's scale of 0, below 0 or no number, which the host never sends.
+const char16_t* const kScaleMessage =
+    u"現在のレイヤグループの縮尺が正しくありませんので作図出来ません";
+
 } // namespace
 
 const ToolKind kKz38Tool = {
-    "kz38", u"kz38－垂直寸法線の作図＋", kKz38MemoLines, true, 0, u"", &TForm1::RunGaibuProc,
+    "kz38",
+    u"kz38－垂直寸法線の作図＋",
+    kKz38MemoLines,
+    true,
+    1,
+    u"寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
+    u"を選んで実行して下さい。",
+    &TForm1::RunGaibuProc,
 };
 
 const ToolKind kKz37Tool = {
@@ -246,6 +263,14 @@ void TForm1::FormShow() {
     DatFile = ExeDir + u"kz37.dat";
     LabelM.Caption.clear();
     OKflag = false;
+    // Another kz37 or kz38 on this folder (a second window of the host, a double start) would
+    // read the files this run is about to replace: this one waits, then works on what the other
+    // left, or refuses before reading anything.
+    if (!TakeToolFolder()) {
+        Host.ShowConfirmation(kToolFolderBusyMessage);
+        Host.Close();
+        return;
+    }
     JG = std::make_unique<TJGdata>();
     JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
     JG->S_Init();
@@ -263,20 +288,37 @@ void TForm1::FormShow() {
     OpenDatFile();
     // Refused before the user fills in anything, closing at once with nothing written.
     const bool settingsFound = FileExistsSafe(DatFile);
-    if (!settingsFound && Tool.NeedsSettingsFile) {
-        Host.ShowConfirmation(
-            u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。");
-        Host.Close();
-        return;
-    }
-    if (!PickedPointsHandedOver()) {
-        Host.ShowConfirmation(Tool.MissingPointsMessage);
+    if (const char16_t* refusal = RefusalAtShow(settingsFound)) {
+        Host.ShowConfirmation(refusal);
         Host.Close();
         return;
     }
     // The first run ever: the value takes the current text type, so that OK works at once.
     if (!settingsFound) ComboBox3.SetItemIndex(0);
     Host.MoveForm(Fmx, Fmy);
+}
+
+bool TForm1::TakeToolFolder() noexcept {
+    using Outcome = platform::FolderLock::Outcome;
+    const Outcome taken = ToolFolderLock.Acquire(ExeDir + kToolLockFileName, ToolLockWait);
+    if (taken == Outcome::Busy) return false;
+    // Where no lock file can be made, no run can make the new files it would rename over the old
+    // ones either: there is nothing to keep apart, and the run goes on to say what it cannot
+    // write. Only a run holding the lock clears a killed run's leftovers: no other writes there.
+    if (taken == Outcome::Held)
+        platform::RemoveStaleTemporaryFiles({DatFile, ExeDir + u"JWC_TEMP.TXT"});
+    return true;
+}
+
+// In this order: the chain kz38 extends, the points the host hands over for the tool's batch
+// file (none when the tool was started some other way), the scale every length is drawn at.
+const char16_t* TForm1::RefusalAtShow(bool settingsFound) const noexcept {
+    if (!settingsFound && Tool.NeedsSettingsFile)
+        return u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
+    if (!PickedPointsHandedOver()) return Tool.MissingPointsMessage;
+    const double scale = CurrentScale();
+    if (!(std::isfinite(scale) && scale > 0)) return kScaleMessage;
+    return nullptr;
 }
 
 void TForm1::Button1Click() {
@@ -326,8 +368,9 @@ void TForm1::FormClose() {
         if (SettingsToSave) {
             Fmx = Host.FormLeft();
             Fmy = Host.FormTop();
-            SaveDatFile();
         }
+        SaveRunFiles();
     }
     JG.reset();
+    ToolFolderLock.Release();
 }

@@ -4,13 +4,16 @@
 #pragma once
 
 #include "exchange/JwwGaibu.h"
+#include "platform/FolderLock.h"
 #include "platform/FormModel.h"
 #include "util/MyFunc.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -79,6 +82,12 @@ struct ToolKind {
 extern const ToolKind kKz38Tool;
 extern const ToolKind kKz37Tool;
 
+// The lock file both tools take in their folder, beside kz37.dat, and how long a run waits for
+// another that holds it: long enough for a run that has just pressed OK to write its files, short
+// enough that one waiting behind an open dialog soon says why it does not open.
+inline constexpr const char16_t* kToolLockFileName = u"kz37.lock";
+inline constexpr std::chrono::milliseconds kToolLockWait{5000};
+
 class TForm1 {
   public:
     // The front end that shows this form; handlers talk to the screen only through it. The tool
@@ -101,10 +110,14 @@ class TForm1 {
 
     const ToolKind& Tool;
 
-    // The last run got as far as writing the exchange file (the answer for the host).
+    // The last run drew: its answer for the host waits in JG's buffer for SaveRunFiles.
+    bool AnswerReady = false;
+    // The answer for the host was written, and with it the settings file.
     bool AnswerWritten = false;
     // The last run leaves the settings file to be saved when the dialog closes.
     bool SettingsToSave = false;
+    // How long FormShow waits for another run of the tools that holds this folder.
+    std::chrono::milliseconds ToolLockWait = kToolLockWait;
 
     // ---- Design of the form ----
     std::u16string Caption;
@@ -156,17 +169,29 @@ class TForm1 {
 
     // ---- Settings file and the run ----
     void OpenDatFile();
-    void SaveDatFile();
+    // The settings file alone (after a run that drew nothing); false, after telling the user,
+    // when it could not be replaced.
+    bool SaveDatFile();
     void RunGaibuProc();
     void RunFirstDimProc();
+    // What the run leaves to write, as one outcome: the answer and the settings file both, or
+    // the settings alone, or nothing; a file that could not be written is named to the user.
+    void SaveRunFiles();
 
   private:
     platform::FormHost& Host;
+    // Held from FormShow until FormClose has written both files.
+    platform::FolderLock ToolFolderLock;
 
     // The previous chain as loaded. A refused run writes it back unchanged, with the layer
     // group, scale and angle it was stored in, so the next run reads it in its true frame.
     PlanePoint loadedP1, loadedP2, loadedP3;
     bool keepLoadedChain = false;
+    // The settings file as loaded (under the folder lock, so as it still is until this run
+    // replaces it): what goes back when the answer fails after it. Empty where there was none,
+    // or where one could not be read.
+    std::optional<std::string> loadedDatBytes;
+    bool datFileExisted = false;
 
     platform::TLabel& AddLabel(platform::TControl& parent, const std::u16string& caption,
                                int32_t left, int32_t top, int32_t width,
@@ -176,6 +201,11 @@ class TForm1 {
     double CurrentScale() const noexcept;
     // plg, psc, pjk and p1x to p3y as they are saved: the chain and the frame it is expressed in.
     void SettleChainFrame() noexcept;
+    // The tool's folder for this run alone, and cleared of what killed runs left there; false
+    // when another run holds it all the while we wait.
+    bool TakeToolFolder() noexcept;
+    // Why the tool cannot work on the files it was shown, or null when it can.
+    const char16_t* RefusalAtShow(bool settingsFound) const noexcept;
     // The host handed over every point the tool needs.
     bool PickedPointsHandedOver() const noexcept;
     // Picked point n as the host handed it over; (0, 0) when it did not.
@@ -205,7 +235,16 @@ class TForm1 {
     // the host as a plausible-looking wrong number.
     static bool InputsOverflowed(const RunInputs& in,
                                  std::initializer_list<PlanePoint> points) noexcept;
-    // The end of a drawn run: the host's text type again and the answer written, unless a number
-    // overflowed on the way; then the user is told, nothing is written and the result is false.
+    // The end of a drawn run: the host's text type again and the answer ready to write, unless a
+    // number overflowed on the way; then the user is told, nothing is written and the result is
+    // false.
     bool SaveAnswer(bool overflowed);
+
+    // ---- Steps of SaveRunFiles ----
+    bool SaveDrawnRun();
+    bool PutBackLoadedSettings();
+    // The settings' bytes as they are saved, with the chain in the frame they describe.
+    std::string SettingsFileBytes();
+    // Tells the user that `fileName` could not be written, with the system's reason.
+    void ReportUnwritten(const char16_t* fileName, const std::u16string& reason);
 };

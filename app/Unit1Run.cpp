@@ -325,15 +325,13 @@ bool TForm1::SaveAnswer(bool overflowed) {
     }
 
     SetStatus(u"ファイル生成中です");
-    const std::u16string answer = ExeDir + u"JWC_TEMP.TXT";
-    // The file's presence cannot tell: where the failed answer could not be deleted (a
-    // read-only folder), the host's own input is still there.
-    AnswerWritten = JG->SaveTempFile(answer);
+    // Written with the settings file when the dialog closes, as one outcome.
+    AnswerReady = true;
     return true;
 }
 
 void TForm1::RunGaibuProc() {
-    AnswerWritten = false;
+    AnswerReady = false;
     keepLoadedChain = false;
     // The settings file is saved after every run, a refused one with the chain as loaded, but
     // for one without a scale line: the file then stays as the sibling tool or an earlier run
@@ -407,7 +405,7 @@ void TForm1::RunGaibuProc() {
 // line through the third point, drawn the way kz38 draws each dimension it adds. Every refusal
 // leaves both files as they were: nothing is answered and the settings file is not saved.
 void TForm1::RunFirstDimProc() {
-    AnswerWritten = false;
+    AnswerReady = false;
     SettingsToSave = false;
     keepLoadedChain = false;
     if (!JG) return;
@@ -441,10 +439,9 @@ void TForm1::RunFirstDimProc() {
     SendDimValue(da, db, axisAngle, scale, in);
     SendEndMarks(da, db, scale, in);
     if (!SaveAnswer(overflowed)) return;
-    // Only a chain the host will draw is stored: as picked, in drawing units of the current
-    // scale (kz38 orders the ends itself), with the frame SaveDatFile writes beside it.
-    if (AnswerWritten) {
-        StoreChain(first, second, onLine);
-        SettingsToSave = true;
-    }
+    // Only a chain the host will draw is stored, and SaveRunFiles writes it with the answer or
+    // neither: as picked, in drawing units of the current scale (kz38 orders the ends itself),
+    // with the frame SaveDatFile writes beside it.
+    StoreChain(first, second, onLine);
+    SettingsToSave = true;
 }

@@ -1,10 +1,13 @@
 // TForm1 and the settings file kz37.dat it shares with the sibling tool kz37: loading it when the
-// dialog is shown and saving it after OK, both by the one table of fields in SettingsFile.h.
+// dialog is shown and the bytes it is saved as after OK, both by the one table of fields in
+// SettingsFile.h (Unit1Save.cpp writes them).
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
 
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
+
+#include <new>
 
 static_assert(SettingsTableIsWhole<TForm1>());
 
@@ -12,11 +15,25 @@ void TForm1::OpenDatFile() {
     Fmx = kOpeningLeft;
     Fmy = kOpeningTop;
     keepLoadedChain = false;
-    if (FileExistsSafe(DatFile)) {
-        std::vector<std::u16string> lines;
-        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-        if (platform::ReadTextLines(DatFile, lines, encoding)) ReadSettingsLines(*this, lines);
+    loadedDatBytes.reset();
+    datFileExisted = FileExistsSafe(DatFile);
+    std::string bytes;
+    std::vector<std::u16string> lines;
+    try {
+        if (datFileExisted && platform::ReadFileBytes(DatFile, bytes)) {
+            platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+            // A file a person saved with a modern editor is UTF-8 without a mark; the tools' own
+            // files carry the mark, and older hand-made ones the ANSI code page.
+            platform::SplitLines(
+                platform::DecodeText(bytes, encoding, platform::Unmarked::Utf8WhenValid), lines);
+            loadedDatBytes = std::move(bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold is one that could not be read.
+        lines.clear();
+        loadedDatBytes.reset();
     }
+    ReadSettingsLines(*this, lines);
     loadedP1 = {p1x, p1y};
     loadedP2 = {p2x, p2y};
     loadedP3 = {p3x, p3y};
@@ -34,9 +51,7 @@ void TForm1::SettleChainFrame() noexcept {
     }
 }
 
-void TForm1::SaveDatFile() {
+std::string TForm1::SettingsFileBytes() {
     SettleChainFrame();
-    // Written beside the old file and renamed over it: a failed write leaves the old one whole,
-    // so the chain drawn so far is never lost to a full disk or a locked file.
-    platform::WriteTextLines(DatFile, SettingsLinesOf(*this), true);
+    return platform::EncodeTextLines(SettingsLinesOf(*this), true);
 }

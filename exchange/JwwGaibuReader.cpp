@@ -363,10 +363,17 @@ struct JwwLineReaders {
             }
         }
         const int32_t n = I(number);
-        if (n >= 1 && n <= 99) {
+        if (n >= 1 && n <= 99 && IsTwoNumbers(f)) {
             d.IPoints[static_cast<size_t>(n)] = TJwwIndPoint{true, R(f[1]), R(f[2]), sta};
             ++d.IPointN;
         }
+    }
+    // A point is handed over only as its two coordinates: a line that lacks one, holds one that
+    // is no number ("2500abc") or holds more is no point, so a tool cannot draw to (0, 0) read
+    // from it. A blank after the last number leaves one empty field.
+    static bool IsTwoNumbers(F f) noexcept {
+        const bool nothingMore = f.Count() == 3 || (f.Count() == 4 && f[3].empty());
+        return nothingMore && TextIsReal(f[1]) && TextIsReal(f[2]);
     }
     static void IPNo(TJGdata& d, F f) {
         const std::u16string_view code = f[0];

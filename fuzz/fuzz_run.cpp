@@ -28,9 +28,12 @@ namespace {
 constexpr std::string_view kSeparator = "\n@@\n";
 const std::u16string kGeneratingStatus = u"ファイル生成中です";
 
-// Every text the tool may put in a box.
+// Every text the tool may put in a box, but for those naming a file it could not write.
 const char16_t* const kSystemMessages[] = {
     u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。",
+    (u"寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
+     u"を選んで実行して下さい。"),
+    u"現在のレイヤグループの縮尺が正しくありませんので作図出来ません",
     u"直前作図した垂直寸法線の内側を指定する事は出来ません。",
     u"寸法が「0」になりますので作図出来ません",
     u"寸法が大きすぎて作図出来ません",
@@ -48,6 +51,15 @@ const char16_t* const kSystemMessages[] = {
     u"寸法補助線のはみ出し距離　を入力して下さい",
     u"逆矢印の寸法はみだし距離　を入力して下さい",
 };
+
+// A file the tool could not write, named with the system's reason.
+bool IsUnwrittenMessage(const std::u16string& text) {
+    for (const char16_t* file : {u"kz37.dat", u"JWC_TEMP.TXT"}) {
+        const std::u16string start = std::u16string(file) + u" を書き込めませんでした（";
+        if (text.starts_with(start) && text.ends_with(u"）。作図は行われていません。")) return true;
+    }
+    return false;
+}
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_run: %s\n", what);
@@ -313,7 +325,12 @@ void CheckAnswer(const Scenario& s, const CapturingHost& host, const FolderEntry
         if (!Same(answer, s.host)) Fail("the host's file changed without an answer");
         return;
     }
-    if (s.writeFails || s.host.kind == FolderEntry::Kind::Folder) {
+    if (s.writeFails) {
+        // The settings, written first, fail: the answer is not even tried.
+        if (!Same(answer, s.host)) Fail("the host's file changed on a disk that takes nothing");
+        return;
+    }
+    if (s.host.kind == FolderEntry::Kind::Folder) {
         // A failed answer leaves no file the host could take for one.
         if (answer.kind == FolderEntry::Kind::File) Fail("a file survives a failed answer");
         return;
@@ -348,6 +365,26 @@ void CheckSettings(const Scenario& s, const FolderEntry& settings) {
         if (i >= 18 && i <= 21 && lines[i] != u"0" && lines[i] != u"1")
             Fail("a settings check box is not 0 or 1");
     }
+}
+
+// Without an answer the host draws nothing, so the chain stored must be the one loaded: each
+// coordinate as the tool writes the value it read (the options and the position may have been
+// saved).
+void CheckChainFollowsTheAnswer(const Scenario& s, const FolderEntry& answer,
+                                const FolderEntry& settings) {
+    const bool answered = answer.kind == FolderEntry::Kind::File && !Same(answer, s.host);
+    if (answered || s.settings.kind != FolderEntry::Kind::File || Same(settings, s.settings))
+        return;
+    platform::TextEncoding encoding{};
+    std::vector<std::u16string> before, after;
+    platform::SplitLines(
+        platform::DecodeText(s.settings.bytes, encoding, platform::Unmarked::Utf8WhenValid),
+        before);
+    platform::SplitLines(platform::DecodeText(settings.bytes, encoding), after);
+    if (after.size() != 31) Fail("saved settings are not 31 lines");
+    for (size_t line = 25; line < 31 && line < before.size(); ++line)
+        if (RealToText(TextToReal(before[line])) != after[line])
+            Fail("the chain moved without an answer");
 }
 
 } // namespace
@@ -387,13 +424,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::SetWriteFailureForTest(false);
 
     for (const auto& text : host.Boxes()) {
-        bool known = false;
+        bool known = IsUnwrittenMessage(text);
         for (const char16_t* message : kSystemMessages) known = known || text == message;
         if (!known) Fail("a box shows a text that is not the tool's own");
     }
     for (const auto& name : FolderNames())
-        if (name != "JWC_TEMP.TXT" && name != "kz37.dat") Fail("a stray file is left behind");
-    CheckAnswer(s, host, Observe("JWC_TEMP.TXT"));
-    CheckSettings(s, Observe("kz37.dat"));
+        if (name != "JWC_TEMP.TXT" && name != "kz37.dat" && name != "kz37.lock")
+            Fail("a stray file is left behind");
+    const FolderEntry answer = Observe("JWC_TEMP.TXT");
+    const FolderEntry settings = Observe("kz37.dat");
+    CheckAnswer(s, host, answer);
+    CheckSettings(s, settings);
+    CheckChainFollowsTheAnswer(s, answer, settings);
     return 0;
 }

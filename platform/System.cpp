@@ -27,6 +27,10 @@ void SetExecutableFolder(const std::u16string& folder) {
         executableFolderOverride += native::kPathSeparator;
 }
 
+void IgnoreFileSizeLimitSignal() noexcept {
+    native::IgnoreFileSizeLimitSignal();
+}
+
 bool EscapeKeyDown() noexcept {
     return escapeProbe ? escapeProbe() : native::EscapeKeyDown();
 }

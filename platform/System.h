@@ -12,6 +12,11 @@ std::u16string ExecutableFolder();
 // restores the executable's own. A missing trailing separator is added.
 void SetExecutableFolder(const std::u16string& folder);
 
+// A write beyond the process's file-size limit (ulimit -f) fails as a write to a full disk does,
+// with its error, instead of ending the program by a signal (POSIX: SIGXFSZ ignored; Windows has
+// no such limit). Both front ends call it first.
+void IgnoreFileSizeLimitSignal() noexcept;
+
 // The Escape key held down at this moment (Windows: GetAsyncKeyState; POSIX: never).
 bool EscapeKeyDown() noexcept;
 // Tests substitute the key's state; nullptr restores the real one.

@@ -10,6 +10,7 @@ std::u16string ExecutableFolder();
 bool IsPathSeparator(char16_t unit) noexcept;
 extern const char16_t kPathSeparator;
 bool EscapeKeyDown() noexcept;
+void IgnoreFileSizeLimitSignal() noexcept;
 // The separators as the locale gives them; either may be empty.
 NumberSeparators LocaleSeparators();
 

@@ -8,6 +8,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <string>
 #include <unistd.h>
 
@@ -68,6 +69,10 @@ std::u16string ExecutableFolder() {
 
 bool EscapeKeyDown() noexcept {
     return false;
+}
+
+void IgnoreFileSizeLimitSignal() noexcept {
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 NumberSeparators LocaleSeparators() {

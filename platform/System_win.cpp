@@ -42,6 +42,8 @@ std::u16string ExecutableFolder() {
     return name.substr(0, separator + 1);
 }
 
+void IgnoreFileSizeLimitSignal() noexcept {}
+
 bool EscapeKeyDown() noexcept {
     return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
 }

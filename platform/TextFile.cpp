@@ -1,10 +1,12 @@
 // The portable half of the text files: UTF-8 and UTF-16 coding, the byte-order marks, line
 // splitting and joining; the code page and the file system live in the _posix/_win twins.
 #include "platform/TextFile.h"
+#include "platform/TextFileNative.h"
 #include "platform/TextSearch.h"
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -88,11 +90,27 @@ std::u16string Utf16ToText(std::string_view bytes, bool bigEndian) {
     return text;
 }
 
-bool writeFailureForTest = false;
+// The failures a test injects: into every write's contents, or into the writes to one path.
+bool everyWriteFails = false;
+struct InjectedFailure {
+    std::u16string path;
+    WriteStage stage = WriteStage::Contents;
+    std::u16string reason;
+    int passing = 0;
+};
+std::vector<InjectedFailure> injectedFailures;
+
+thread_local std::u16string lastFileError;
 
 bool IsAscii(std::u16string_view line) noexcept {
     char16_t seen = 0;
     for (const char16_t c : line) seen |= c;
+    return seen < 0x80;
+}
+
+bool IsAscii(std::string_view bytes) noexcept {
+    unsigned char seen = 0;
+    for (const char c : bytes) seen |= static_cast<unsigned char>(c);
     return seen < 0x80;
 }
 
@@ -172,7 +190,22 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return bytes;
 }
 
-std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding) {
+bool IsStrictUtf8(std::string_view bytes) noexcept {
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        size_t bad = 0;
+        const size_t length = Utf8SequenceLength(bytes, pos, bad);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
+std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding, Unmarked unmarked) {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         encoding = TextEncoding::Utf8Bom;
         return Utf8ToUtf16(bytes.substr(3));
@@ -184,6 +217,12 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding) {
     if (bytes.starts_with("\xFE\xFF")) {
         encoding = TextEncoding::Utf16BE;
         return Utf16ToText(bytes.substr(2), true);
+    }
+    // Pure ASCII reads the same either way; bytes that are not strict UTF-8 (code page 932's
+    // kanji nearly never are) keep the ANSI code page.
+    if (unmarked == Unmarked::Utf8WhenValid && !IsAscii(bytes) && IsStrictUtf8(bytes)) {
+        encoding = TextEncoding::Utf8;
+        return Utf8ToUtf16(bytes);
     }
     encoding = TextEncoding::Ansi;
     return AnsiToUtf16(bytes);
@@ -229,12 +268,12 @@ std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8With
 }
 
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
-                   TextEncoding& encoding) noexcept {
+                   TextEncoding& encoding, Unmarked unmarked) noexcept {
     lines.clear();
     try {
         std::string bytes;
         if (!ReadFileBytes(path, bytes)) return false;
-        const std::u16string text = DecodeText(bytes, encoding);
+        const std::u16string text = DecodeText(bytes, encoding, unmarked);
         bytes = std::string(); // give back the raw bytes before the lines take their room
         SplitLines(text, lines);
         return true;
@@ -242,6 +281,12 @@ bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& line
         lines.clear();
         return false;
     }
+}
+
+bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
+                        FlushToDisk flush) noexcept {
+    PendingFile file;
+    return file.Prepare(path, bytes, flush) && file.Commit();
 }
 
 bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
@@ -253,11 +298,43 @@ bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string
     }
 }
 
-void SetWriteFailureForTest(bool fail) noexcept {
-    writeFailureForTest = fail;
+void SetLastFileError(std::u16string reason) noexcept {
+    lastFileError = std::move(reason);
 }
-bool WriteFailureForTest() noexcept {
-    return writeFailureForTest;
+
+std::u16string LastFileError() {
+    return lastFileError;
+}
+
+void SetWriteFailureForTest(bool fail) noexcept {
+    everyWriteFails = fail;
+    injectedFailures.clear();
+}
+
+void AddWriteFailureForTest(const std::u16string& path, WriteStage stage,
+                            const std::u16string& reason, int passing) {
+    injectedFailures.push_back({path, stage, reason, passing});
+}
+
+bool WriteFailsForTest(const std::u16string& path, WriteStage stage) noexcept {
+    if (everyWriteFails && stage == WriteStage::Contents) {
+        native::RecordWriteFault();
+        return true;
+    }
+    for (InjectedFailure& failure : injectedFailures) {
+        if (failure.path != path || failure.stage != stage) continue;
+        if (failure.passing > 0) {
+            --failure.passing;
+            continue;
+        }
+        try {
+            SetLastFileError(failure.reason);
+        } catch (const std::bad_alloc&) {
+            SetLastFileError({});
+        }
+        return true;
+    }
+    return false;
 }
 
 } // namespace platform

@@ -1,17 +1,22 @@
 // Text files on POSIX: code page 932 through glibc's iconv, UTF-8 paths, and the replacing write
 // (temporary file beside the file a link names, its mode kept, fsync, rename).
 #include "platform/TextFile.h"
+#include "platform/TextFileNative.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <new>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -56,11 +61,22 @@ Converter& AnsiEncoder() {
     return encoder;
 }
 
-// The path as the file system takes it; false for paths open() cannot express.
+// The path as the file system takes it; false, recorded as an invalid argument, for paths open()
+// cannot express.
 bool NativePath(const std::u16string& path, std::string& native) {
-    if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
+    if (path.empty() || path.find(u'\0') != std::u16string::npos) {
+        errno = EINVAL;
+        native::RecordFileError();
+        return false;
+    }
     native = Utf16ToUtf8(path);
     return true;
+}
+
+// The reason of the call that has just failed is kept; the result is false.
+bool Failed() noexcept {
+    native::RecordFileError();
+    return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes) noexcept {
@@ -88,21 +104,74 @@ std::string WriteDestination(const std::string& path) {
     return destination;
 }
 
+// The folder part of a path, with its trailing slash; "" for a name alone.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Temporary files are named ".kz38-PID-N.tmp": hidden, and telling which process wrote them.
+constexpr std::string_view kTemporaryPrefix = ".kz38-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
 // Creates a new, empty file beside `target` under a name no other writer is using.
 int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
     static unsigned serial = 0;
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string folder = FolderOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary =
-            folder + ".kz38-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
+        temporary = folder + std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+                    std::to_string(++serial) + std::string(kTemporarySuffix);
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
+    errno = EEXIST;
     return -1;
 }
 
+// The process that wrote a temporary file of ours, by its name; 0 for any other name.
+pid_t WriterOfTemporary(std::string_view name) noexcept {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 9 || dash + 1 == name.size())
+        return 0;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (i != dash && (name[i] < '0' || name[i] > '9')) return 0;
+    pid_t pid = 0;
+    for (size_t i = 0; i < dash; ++i) pid = pid * 10 + (name[i] - '0');
+    return pid;
+}
+
+// No process of that number runs (kill answers ESRCH; one of another user answers EPERM), or it
+// is this one, whose number a killed run had before and which has no write under way.
+bool WriterIsGone(pid_t pid) noexcept {
+    return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
+}
+
 } // namespace
+
+namespace native {
+
+void RecordFileError() noexcept {
+    const int code = errno;
+    try {
+        SetLastFileError(Utf8ToUtf16(std::strerror(code)));
+    } catch (const std::bad_alloc&) {
+        SetLastFileError({});
+    }
+}
+
+void RecordWriteFault() noexcept {
+    errno = EIO;
+    RecordFileError();
+}
+
+} // namespace native
+
+struct PendingFile::Paths {
+    std::string temporary, destination;
+};
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
     // Code page 932 never gives more UTF-16 code units than it has bytes.
@@ -189,9 +258,11 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
         std::string native;
         if (!NativePath(path, native)) return false;
         const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0) return Failed();
         struct stat info {};
         if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+            if (S_ISDIR(info.st_mode)) errno = EISDIR;
+            Failed();
             close(fd);
             return false;
         }
@@ -204,6 +275,7 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
             const ssize_t got = read(fd, buffer.data() + filled, buffer.size() - filled);
             if (got < 0) {
                 if (errno == EINTR) continue;
+                Failed();
                 close(fd);
                 return false;
             }
@@ -220,30 +292,99 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
     }
 }
 
-bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
-                        FlushToDisk flush) noexcept {
+PendingFile::PendingFile() = default;
+
+PendingFile::~PendingFile() {
+    Drop();
+}
+
+bool PendingFile::Prepare(const std::u16string& path, std::string_view bytes,
+                          FlushToDisk flush) noexcept {
+    Drop();
     try {
         std::string native;
         if (!NativePath(path, native)) return false;
-        const std::string target = WriteDestination(native);
+        auto made = std::make_unique<Paths>();
+        made->destination = WriteDestination(native);
         struct stat existing {};
-        const bool replacesFile = stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-        std::string temporary;
-        const int fd = CreateTemporaryBeside(target, temporary);
-        if (fd < 0) return false;
+        const bool replacesFile =
+            stat(made->destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+        const int fd = CreateTemporaryBeside(made->destination, made->temporary);
+        if (fd < 0) return Failed();
         // The new file takes the old one's permission bits (a settings file kept private stays
         // private). Where the file system cannot keep them, the contents still matter more.
         if (replacesFile) (void)fchmod(fd, existing.st_mode & 07777);
         // fsync before the rename: after a crash the target is the old file or the whole new
         // one, never an empty file that the rename made visible before its data reached disk.
-        bool written = WriteAll(fd, bytes) && !WriteFailureForTest() &&
-                       (flush == FlushToDisk::No || fsync(fd) == 0);
-        written = close(fd) == 0 && written;
-        if (written && rename(temporary.c_str(), target.c_str()) == 0) return true;
-        unlink(temporary.c_str());
-        return false;
+        int error = 0;
+        if (!WriteAll(fd, bytes) || (flush == FlushToDisk::Yes && fsync(fd) != 0)) error = errno;
+        if (close(fd) != 0 && error == 0) error = errno;
+        const bool injected = error == 0 && WriteFailsForTest(path, WriteStage::Contents);
+        if (error != 0 || injected) {
+            if (!injected) {
+                errno = error;
+                Failed();
+            }
+            unlink(made->temporary.c_str());
+            return false;
+        }
+        paths = std::move(made);
+        requested = path;
+        flushed = flush == FlushToDisk::Yes;
+        return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        errno = ENOMEM;
+        return Failed();
+    }
+}
+
+bool PendingFile::Commit(FlushToDisk flushFirst) noexcept {
+    if (!paths) {
+        errno = ENOENT;
+        return Failed();
+    }
+    bool renamed = false;
+    if (!WriteFailsForTest(requested, WriteStage::Rename)) {
+        bool ready = true;
+        if (flushFirst == FlushToDisk::Yes && !flushed) {
+            const int fd = open(paths->temporary.c_str(), O_RDONLY | O_CLOEXEC);
+            ready = fd >= 0 && fsync(fd) == 0;
+            if (!ready) Failed();
+            if (fd >= 0) close(fd);
+        }
+        renamed = ready && rename(paths->temporary.c_str(), paths->destination.c_str()) == 0;
+        if (ready && !renamed) Failed();
+    }
+    if (!renamed) unlink(paths->temporary.c_str());
+    paths.reset();
+    return renamed;
+}
+
+void PendingFile::Drop() noexcept {
+    if (paths) unlink(paths->temporary.c_str());
+    paths.reset();
+}
+
+void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept {
+    try {
+        std::vector<std::string> folders;
+        for (const std::u16string& path : paths) {
+            std::string native;
+            if (!NativePath(path, native)) continue;
+            const std::string folder = FolderOf(WriteDestination(native));
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        }
+        for (const std::string& folder : folders) {
+            DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+            if (!listing) continue;
+            while (const dirent* entry = readdir(listing)) {
+                const pid_t writer = WriterOfTemporary(entry->d_name);
+                if (writer > 0 && WriterIsGone(writer)) unlink((folder + entry->d_name).c_str());
+            }
+            closedir(listing);
+        }
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -263,7 +404,7 @@ bool RemoveFile(const std::u16string& path) noexcept {
         std::string native;
         if (!NativePath(path, native)) return false;
         // unlink() refuses folders; a symbolic link goes, not what it points to.
-        return unlink(native.c_str()) == 0;
+        return unlink(native.c_str()) == 0 || Failed();
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -2,10 +2,14 @@
 // wide-character paths, and the replacing write (temporary file beside the file a link names, its
 // attributes kept, flush, MoveFileExW).
 #include "platform/TextFile.h"
+#include "platform/TextFileNative.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <windows.h>
 
@@ -18,8 +22,18 @@ const wchar_t* Wide(const std::u16string& text) noexcept {
     return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
+// A path the file functions can take; false, recorded as an invalid name, for any other.
 bool Usable(const std::u16string& path) noexcept {
-    return !path.empty() && path.find(u'\0') == std::u16string::npos;
+    if (!path.empty() && path.find(u'\0') == std::u16string::npos) return true;
+    SetLastError(ERROR_INVALID_NAME);
+    native::RecordFileError();
+    return false;
+}
+
+// The reason of the call that has just failed is kept; the result is false.
+bool Failed() noexcept {
+    native::RecordFileError();
+    return false;
 }
 
 // The conversion functions count in int; a larger text goes through in slices cut where the
@@ -82,17 +96,26 @@ DWORD KeptAttributes(const std::u16string& destination) noexcept {
                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
 }
 
+// The folder part of a path, with its trailing separator; "" for a name alone.
+std::u16string FolderOf(const std::u16string& path) {
+    const size_t separator = path.find_last_of(u"\\/");
+    return separator == std::u16string::npos ? u"" : path.substr(0, separator + 1);
+}
+
+// Temporary files are named "~kz38-PID-N.tmp", telling which process wrote them.
+constexpr std::u16string_view kTemporaryPrefix = u"~kz38-";
+constexpr std::u16string_view kTemporarySuffix = u".tmp";
+
 // Creates a new, empty file beside `path` under a name no other writer is using.
 HANDLE CreateTemporaryBeside(const std::u16string& path, DWORD attributes,
                              std::u16string& temporary) {
     static unsigned serial = 0;
-    const size_t separator = path.find_last_of(u"\\/");
-    const std::u16string folder =
-        separator == std::u16string::npos ? u"" : path.substr(0, separator + 1);
+    const std::u16string folder = FolderOf(path);
     const std::string process = std::to_string(GetCurrentProcessId());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "~kz38-" + process + "-" + std::to_string(++serial) + ".tmp";
-        temporary = folder + std::u16string(name.begin(), name.end());
+        const std::string number = process + "-" + std::to_string(++serial);
+        temporary = folder + std::u16string(kTemporaryPrefix) +
+                    std::u16string(number.begin(), number.end()) + std::u16string(kTemporarySuffix);
         const HANDLE file =
             CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                         attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -101,7 +124,76 @@ HANDLE CreateTemporaryBeside(const std::u16string& path, DWORD attributes,
     return INVALID_HANDLE_VALUE;
 }
 
+// The process that wrote a temporary file of ours, by its name; 0 for any other name.
+DWORD WriterOfTemporary(std::u16string_view name) noexcept {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const size_t dash = name.find(u'-');
+    if (dash == std::u16string_view::npos || dash == 0 || dash > 10 || dash + 1 == name.size())
+        return 0;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (i != dash && (name[i] < u'0' || name[i] > u'9')) return 0;
+    unsigned long long process = 0;
+    for (size_t i = 0; i < dash; ++i) process = process * 10 + (name[i] - u'0');
+    return process <= MAXDWORD ? static_cast<DWORD>(process) : 0;
+}
+
+// No process of that number runs (OpenProcess refuses the number, or the process has ended and
+// only its object lingers), or it is this one, whose number a killed run had before and which
+// has no write under way. A process we may not open runs.
+bool WriterIsGone(DWORD process) noexcept {
+    if (process == GetCurrentProcessId()) return true;
+    const HANDLE handle =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (handle == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+    CloseHandle(handle);
+    return ended;
+}
+
 } // namespace
+
+namespace native {
+
+void RecordFileError() noexcept {
+    const DWORD code = GetLastError();
+    try {
+        wchar_t* text = nullptr;
+        // In the user's language (language 0: the thread's, then the user's, then the system's).
+        const DWORD length =
+            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        std::u16string reason;
+        if (length > 0 && text != nullptr)
+            reason.assign(reinterpret_cast<const char16_t*>(text), length);
+        if (text != nullptr) LocalFree(text);
+        // The message ends in a line end and a full stop, which a sentence around it supplies.
+        while (!reason.empty() &&
+               (reason.back() == u'\r' || reason.back() == u'\n' || reason.back() == u' ' ||
+                reason.back() == u'.' || reason.back() == u'\u3002'))
+            reason.pop_back();
+        if (reason.empty()) {
+            const std::string number = std::to_string(code);
+            reason = u"error " + std::u16string(number.begin(), number.end());
+        }
+        SetLastFileError(std::move(reason));
+    } catch (const std::bad_alloc&) {
+        SetLastFileError({});
+    }
+}
+
+void RecordWriteFault() noexcept {
+    SetLastError(ERROR_WRITE_FAULT);
+    RecordFileError();
+}
+
+} // namespace native
+
+struct PendingFile::Paths {
+    std::u16string temporary, destination;
+};
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
     std::u16string text;
@@ -146,9 +238,10 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
         const HANDLE file = CreateFileW(Wide(path), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return false;
+        if (file == INVALID_HANDLE_VALUE) return Failed();
         LARGE_INTEGER size{};
         if (!GetFileSizeEx(file, &size)) {
+            Failed();
             CloseHandle(file);
             return false;
         }
@@ -162,6 +255,7 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
             DWORD got = 0;
             if (!ReadFile(file, buffer.data() + filled,
                           static_cast<DWORD>(room < kSlice ? room : kSlice), &got, nullptr)) {
+                Failed();
                 CloseHandle(file);
                 return false;
             }
@@ -178,25 +272,98 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
     }
 }
 
-bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
-                        FlushToDisk flush) noexcept {
+PendingFile::PendingFile() = default;
+
+PendingFile::~PendingFile() {
+    Drop();
+}
+
+bool PendingFile::Prepare(const std::u16string& path, std::string_view bytes,
+                          FlushToDisk flush) noexcept {
+    Drop();
     try {
         if (!Usable(path)) return false;
-        const std::u16string destination = WriteDestination(path);
-        std::u16string temporary;
-        const HANDLE file =
-            CreateTemporaryBeside(destination, KeptAttributes(destination), temporary);
-        if (file == INVALID_HANDLE_VALUE) return false;
-        bool written = WriteAll(file, bytes) && !WriteFailureForTest() &&
-                       (flush == FlushToDisk::No || FlushFileBuffers(file));
-        written = CloseHandle(file) && written;
-        const DWORD move =
-            MOVEFILE_REPLACE_EXISTING | (flush == FlushToDisk::Yes ? MOVEFILE_WRITE_THROUGH : 0);
-        if (written && MoveFileExW(Wide(temporary), Wide(destination), move)) return true;
-        DeleteFileW(Wide(temporary));
-        return false;
+        auto made = std::make_unique<Paths>();
+        made->destination = WriteDestination(path);
+        const HANDLE file = CreateTemporaryBeside(
+            made->destination, KeptAttributes(made->destination), made->temporary);
+        if (file == INVALID_HANDLE_VALUE) return Failed();
+        bool written =
+            WriteAll(file, bytes) && (flush == FlushToDisk::No || FlushFileBuffers(file));
+        if (!written) Failed();
+        if (!CloseHandle(file) && written) written = Failed();
+        if (written && WriteFailsForTest(path, WriteStage::Contents)) written = false;
+        if (!written) {
+            DeleteFileW(Wide(made->temporary));
+            return false;
+        }
+        paths = std::move(made);
+        requested = path;
+        flushed = flush == FlushToDisk::Yes;
+        return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return Failed();
+    }
+}
+
+bool PendingFile::Commit(FlushToDisk flushFirst) noexcept {
+    if (!paths) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return Failed();
+    }
+    bool renamed = false;
+    if (!WriteFailsForTest(requested, WriteStage::Rename)) {
+        const bool flush = flushFirst == FlushToDisk::Yes && !flushed;
+        bool ready = true;
+        if (flush) {
+            const HANDLE file = CreateFileW(Wide(paths->temporary), GENERIC_WRITE, 0, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ready = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
+            if (!ready) Failed();
+            if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        }
+        const DWORD move =
+            MOVEFILE_REPLACE_EXISTING | (flushed || flush ? MOVEFILE_WRITE_THROUGH : 0);
+        renamed = ready && MoveFileExW(Wide(paths->temporary), Wide(paths->destination), move);
+        if (ready && !renamed) Failed();
+    }
+    if (!renamed) DeleteFileW(Wide(paths->temporary));
+    paths.reset();
+    return renamed;
+}
+
+void PendingFile::Drop() noexcept {
+    if (paths) DeleteFileW(Wide(paths->temporary));
+    paths.reset();
+}
+
+void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept {
+    try {
+        std::vector<std::u16string> folders;
+        for (const std::u16string& path : paths) {
+            if (path.empty() || path.find(u'\0') != std::u16string::npos) continue;
+            const std::u16string folder = FolderOf(WriteDestination(path));
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        }
+        for (const std::u16string& folder : folders) {
+            const std::u16string pattern =
+                folder + std::u16string(kTemporaryPrefix) + u"*" + std::u16string(kTemporarySuffix);
+            WIN32_FIND_DATAW found{};
+            const HANDLE search = FindFirstFileExW(Wide(pattern), FindExInfoBasic, &found,
+                                                   FindExSearchNameMatch, nullptr, 0);
+            if (search == INVALID_HANDLE_VALUE) continue;
+            do {
+                const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+                const DWORD writer = WriterOfTemporary(name);
+                if (writer != 0 && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                    WriterIsGone(writer))
+                    DeleteFileW(Wide(folder + name));
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -219,7 +386,7 @@ bool FileExists(const std::u16string& path) noexcept {
 }
 
 bool RemoveFile(const std::u16string& path) noexcept {
-    return Usable(path) && DeleteFileW(Wide(path));
+    return Usable(path) && (DeleteFileW(Wide(path)) || Failed());
 }
 
 } // namespace platform

@@ -15,6 +15,8 @@ int32_t TextToInt(std::u16string_view text) noexcept;
 std::u16string IntToText(int32_t n);
 // Whole text must be one number; anything else, or a value outside a double's range, gives 0.
 double TextToReal(std::u16string_view text) noexcept;
+// The text is one number that TextToReal reads: "0" is one, "", "abc" and "1e400" are not.
+bool TextIsReal(std::u16string_view text) noexcept;
 // Shortest text with up to 15 significant digits; exponent form outside 1e-4 <= |x| < 1e15.
 std::u16string RealToText(double x);
 // RealToText appended to `out`, for lines of many numbers built without a text per number.

@@ -266,7 +266,9 @@ bool ReadShortDecimal(std::u16string_view text, double& value) noexcept {
     return true;
 }
 
-double ParseReal(std::u16string_view text) {
+// The number the whole text is, in `value`; false, and `value` 0, for any text that is not one.
+bool ParseReal(std::u16string_view text, double& value) {
+    value = 0;
     std::size_t i = SkipLeadingSpaces(text);
     // The grammar is checked here; from_chars then only converts a text known to be a number.
     std::string number;
@@ -287,7 +289,7 @@ double ParseReal(std::u16string_view text) {
         }
         number.push_back(static_cast<char>(c));
     }
-    if (!mantissaDigit) return 0;
+    if (!mantissaDigit) return false;
     if (i < text.size() && (text[i] == u'E' || text[i] == u'e')) {
         number.push_back('e');
         ++i;
@@ -300,30 +302,43 @@ double ParseReal(std::u16string_view text) {
             exponentDigit = true;
             number.push_back(static_cast<char>(text[i]));
         }
-        if (!exponentDigit) return 0;
+        if (!exponentDigit) return false;
     }
-    if (i != text.size()) return 0;
+    if (i != text.size()) return false;
     // from_chars rounds the decimal value correctly to a double. Reading into extended precision
     // and rounding that to a double gives the same double except where the decimal lies within
     // 2^-64 (relative) of a midpoint between two doubles; there the direct, correctly rounded
     // result is the better one, and it is the same on every target.
-    // Out of range (1e400, or 1e-400 that would underflow to zero) gives 0, so no infinity ever
-    // enters a computation or a file.
-    double value = 0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return 0;
-    return value;
+    // Out of range (1e400, or 1e-400 that would underflow to zero) is no number, so no infinity
+    // ever enters a computation or a file.
+    double parsed = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), parsed);
+    if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return false;
+    value = parsed;
+    return true;
 }
 
 } // namespace
 
 double TextToReal(std::u16string_view text) noexcept {
-    if (double value = 0; ReadShortDecimal(text, value)) return value;
+    double value = 0;
+    if (ReadShortDecimal(text, value)) return value;
     try {
-        return ParseReal(text);
+        ParseReal(text, value);
+        return value;
     } catch (...) {
         // Only copying an absurdly long number can fail; like any unreadable text it reads as 0.
         return 0;
+    }
+}
+
+bool TextIsReal(std::u16string_view text) noexcept {
+    double value = 0;
+    if (ReadShortDecimal(text, value)) return true;
+    try {
+        return ParseReal(text, value);
+    } catch (...) {
+        return false;
     }
 }
 

@@ -219,6 +219,7 @@ int Usage(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeLimitSignal();
     platform::PrepareConsole();
     console::ConsoleHost host(stderr);
     TForm1 form(host, kTool);

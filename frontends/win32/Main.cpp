@@ -3,6 +3,7 @@
 // (/q) it draws with the options of the last run without showing the dialog.
 #include "app/Unit1.h"
 #include "frontends/win32/Win32Form.h"
+#include "platform/System.h"
 
 #include <windows.h>
 
@@ -34,6 +35,7 @@ std::u16string UnknownArgumentMessage(const std::u16string& argument) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const ToolKind& tool = KZ_TOOL;
+    platform::IgnoreFileSizeLimitSignal();
     // The dialog owns the taskbar button itself. The application's title is the dialog's
     // caption.
     win32::Win32Form host(instance, tool.Title);

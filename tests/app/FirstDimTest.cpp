@@ -45,6 +45,7 @@ class FirstDim : public FormFixture {
         host.Clear();
         ExeDir = folder.Dir();
         form = std::make_unique<TForm1>(host, kKz37Tool);
+        form->DatFile = folder.Dir() + u"kz37.dat";
         form->JG = std::make_unique<TJGdata>();
         FillExchangeData(*form->JG);
         form->ComboBox3.Items.assign(11, u"entry");
@@ -59,9 +60,11 @@ class FirstDim : public FormFixture {
         points[3] = {true, onLine.x, onLine.y, 0};
     }
 
+    // The run and the writing of its files, as FormClose does them.
     void Run() {
         form->JG->S_Init();
         form->RunFirstDimProc();
+        form->SaveRunFiles();
     }
 };
 

@@ -26,6 +26,7 @@ class Run : public FormFixture {
         ExeDir = folder.Dir();
         form = std::make_unique<TForm1>(host);
         TForm1& f = *form;
+        f.DatFile = folder.Dir() + u"kz37.dat";
         f.JG = std::make_unique<TJGdata>();
         FillExchangeData(*f.JG);
         f.ComboBox3.Items.assign(11, u"entry");
@@ -396,7 +397,7 @@ TEST_P(RunSequence, SendsTheWholeCommandSequenceAndExtendsTheChain) {
     EXPECT_NEAR(f.p3x, c.new3.x, 1e-9);
     EXPECT_NEAR(f.p3y, c.new3.y, 1e-9);
     EXPECT_TRUE(host.Boxes().empty());
-    EXPECT_TRUE(f.AnswerWritten);
+    EXPECT_TRUE(f.AnswerReady);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunSequence, ::testing::ValuesIn(kRunCases),
@@ -408,6 +409,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunSequence, ::testing::ValuesIn(kRunCases),
 TEST_F(Run, WritesTheAnswerAndShowsProgressOnTheStatusLine) {
     form->JG->S_Init();
     form->RunGaibuProc();
+    form->SaveRunFiles();
+    EXPECT_TRUE(form->AnswerWritten);
     EXPECT_EQ(ReadBytes(HostFile()), form->JG->BuildTempBytes());
     EXPECT_EQ(host.Events,
               (std::vector<RecordingHost::Event>{{Kind::Repaint, u"処理中です"},
@@ -508,7 +511,7 @@ TEST_F(Run, OverflowingDrawingIsRefusedWithItsMessageAndKeepsTheLoadedChain) {
         EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{
                                    {Kind::Repaint, u"処理中です"},
                                    {Kind::Confirmation, u"寸法が大きすぎて作図出来ません"}}));
-        EXPECT_FALSE(form->AnswerWritten);
+        EXPECT_FALSE(form->AnswerReady);
         EXPECT_EQ(ReadBytes(HostFile()), "host");
 
         form->SaveDatFile();
@@ -530,7 +533,7 @@ TEST_F(Run, MarkedBufferWritesNoAnswerAndKeepsTheLoadedChain) {
     form->JG->S_Init();
     form->JG->S_Ten(std::numeric_limits<double>::infinity(), 0);
     form->RunGaibuProc();
-    EXPECT_FALSE(form->AnswerWritten);
+    EXPECT_FALSE(form->AnswerReady);
     EXPECT_EQ(ReadBytes(HostFile()), "host");
     EXPECT_EQ(host.Boxes(), std::vector<std::u16string>{u"寸法が大きすぎて作図出来ません"});
     form->SaveDatFile();

@@ -115,6 +115,42 @@ TEST_F(Settings, ReadsEveryEncodingTheSiblingToolMayWrite) {
     EXPECT_EQ(f.p3x, 1500.0);
 }
 
+// A file edited by hand and saved by a modern editor is UTF-8 without a mark: its prefix is read,
+// drawn and saved back as typed, not as code page 932 would garble it (約 as 邏?). Bytes that
+// are no strict UTF-8 are code page 932's, as before.
+TEST_F(Settings, FileWithoutAMarkIsUtf8WhenItsBytesAreStrictUtf8) {
+    const struct {
+        const char* what;
+        std::string prefixBytes; // line 8, as the file holds it
+        std::u16string prefix;
+    } cases[] = {
+        {"UTF-8 without a mark", "\xE7\xB4\x84", u"約"},
+        {"code page 932", "\x96\xF1", u"約"},
+        {"ASCII only", "ca.", u"ca."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        for (const auto& line : WithLine(8, u"@"))
+            bytes += (line == u"@" ? c.prefixBytes : platform::Utf16ToUtf8(line)) + "\r\n";
+        WriteBytes(SettingsFile(), bytes);
+        WriteHost(HostLines());
+        host.Clear();
+        TForm1& f = Show();
+        EXPECT_EQ(f.Edit2.Text, c.prefix);
+        f.Button1Click();
+        f.FormClose();
+        ASSERT_TRUE(f.AnswerWritten);
+        EXPECT_EQ(FileLines(SettingsFile())[8], c.prefix);
+        EXPECT_TRUE(ReadBytes(SettingsFile()).starts_with("\xEF\xBB\xBF"));
+        bool drawn = false;
+        for (const auto& line : FileLines(HostFile()))
+            drawn =
+                drawn || (line.starts_with(u"cs ") && line.ends_with(u"\"" + c.prefix + u"1500"));
+        EXPECT_TRUE(drawn) << "the value drawn with its prefix";
+    }
+}
+
 // After OK the file holds the options, the position at closing and the extended chain in the
 // current frame: UTF-8 with its mark, 31 lines, each ending in CR LF.
 TEST_F(Settings, OkSavesOptionsPositionAndTheExtendedChain) {

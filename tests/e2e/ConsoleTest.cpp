@@ -7,7 +7,12 @@
 
 #include "util/MyFunc.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 using namespace testsupport;
 
@@ -321,20 +326,52 @@ TEST_F(Console, HelpListsEveryInputWithTheDialogsLabel) {
         EXPECT_NE(o.out.find(text), std::string::npos) << text;
 }
 
-// Neither file can be replaced (the folder refuses new entries): no answer reaches the host, so
-// the exit status is 1 and the host's own file is still there as it was; the old settings stay
-// whole instead of being deleted.
-TEST_F(Console, ImmutableFolderExitsOneAndLeavesBothFilesAsTheyWere) {
-    const std::string settings = Settings(), host = Host();
-    const std::string dir = folder.path.string();
-    if (std::system(("chattr +i '" + dir + "' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "the file system cannot make the folder immutable";
-    const Outcome o = Kz38("--ok --Edit7=4");
-    std::system(("chattr -i '" + dir + "'").c_str());
-    EXPECT_EQ(o.status, 1) << o.err;
-    EXPECT_EQ(o.err, "処理中です\nファイル生成中です\n");
-    EXPECT_EQ(Host(), host);
-    EXPECT_EQ(Settings(), settings);
+// A file that cannot be replaced (the folder refuses new entries, or the file itself is
+// immutable): no answer reaches the host, the exit status is 1, standard error names the file and
+// the system's reason, and both files stay as they were.
+TEST_F(Console, UnwritableFileExitsOneNamingItAndLeavesBothFilesAsTheyWere) {
+    const struct {
+        const char* what;
+        const char* immutable; // in the tool's folder; "" for the folder itself
+        const char* unwritten;
+    } cases[] = {
+        {"the folder", "", "kz37.dat"},
+        {"the settings file", "kz37.dat", "kz37.dat"},
+        {"the host's file", "JWC_TEMP.TXT", "JWC_TEMP.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string settings = Settings(), host = Host();
+        const std::string target = (folder.path / c.immutable).string();
+        if (std::system(("chattr +i '" + target + "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "the file system cannot make files immutable";
+        const Outcome o = Kz38("--ok --Edit7=4");
+        std::system(("chattr -i '" + target + "'").c_str());
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.err, std::string("処理中です\nファイル生成中です\n") + c.unwritten +
+                             " を書き込めませんでした（" + std::strerror(EPERM) +
+                             "）。作図は行われていません。\n");
+        EXPECT_EQ(Host(), host);
+        EXPECT_EQ(Settings(), settings);
+    }
+}
+
+// A run killed while it wrote left its temporary file: the next run removes it, and only it (the
+// test's own process still runs).
+TEST_F(Console, NextRunRemovesWhatAKilledRunLeft) {
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    int status = 0;
+    waitpid(ended, &status, 0);
+    const std::string leftover = ".kz38-" + std::to_string(ended) + "-1.tmp";
+    const std::string running = ".kz38-" + std::to_string(getpid()) + "-1.tmp";
+    WriteBytes(folder.File(leftover.c_str()), "half an answer");
+    WriteBytes(folder.File(running.c_str()), "a write under way");
+    const Outcome o = Kz38("--ok");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.File(leftover.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(folder.File(running.c_str())));
+    EXPECT_EQ(Settings(), SettingsBytes(ExampleExtendedSettingsLines()));
 }
 
 // Without --dir the tool works in its own folder, as when the host starts it.

@@ -6,7 +6,9 @@
 #include "tests/support/Files.h"
 #include "tests/support/Programs.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 using namespace testsupport;
 
@@ -134,6 +136,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, Kz37ConsoleRefusal, ::testing::ValuesIn(kKz37Ref
                          [](const ::testing::TestParamInfo<Kz37Refusal>& info) {
                              return std::string(info.param.name);
                          });
+
+// A folder where kz37.dat belongs cannot be replaced by the settings: before, kz37 drew while no
+// chain was stored. Now nothing is drawn, and standard error says why.
+TEST_F(Kz37Console, SettingsThatCannotBeWrittenDrawNothing) {
+    std::filesystem::create_directory(folder.File("kz37.dat"));
+    const std::string host = Host();
+    const Outcome o = Kz37("--ok");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err,
+              std::string("処理中です\nファイル生成中です\nkz37.dat を書き込めませんでした（") +
+                  std::strerror(EISDIR) + "）。作図は行われていません。\n");
+    EXPECT_EQ(Host(), host);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("kz37.dat")));
+}
 
 TEST_F(Kz37Console, CancelWritesNothing) {
     const std::string host = Host();

@@ -185,7 +185,15 @@ TEST(ReaderLineTable, PickedPointsAndTheirMarks) {
         {{u"hp0 1 2"}, ""},
         {{u"hp100 1 2"}, ""},
         {{u"hp1 5"}, ""},
-        {{u"hp1 5 "}, "IPoints[1]=1 (5,0) sta0\nIPointN=1\n"},
+        // Only two numbers make a point: one missing, one that is no number or a third
+        // value leave the point as it was, not handed over.
+        {{u"hp1 5 "}, ""},
+        {{u"hp1 0 2500abc"}, ""},
+        {{u"hp1 0 2500 7"}, ""},
+        {{u"hp1 1e400 2"}, ""},
+        {{u"hp1 1 2", u"hp1 nan 4"}, "IPoints[1]=1 (1,2) sta0\nIPointN=1\n"},
+        {{u"hp1      0   2500"}, "IPoints[1]=1 (0,2500) sta0\nIPointN=1\n"},
+        {{u"hp1 0 2500 "}, "IPoints[1]=1 (0,2500) sta0\nIPointN=1\n"},
         {{u"hp1 1 2", u"hp1 3 4"}, "IPoints[1]=1 (3,4) sta0\nIPointN=2\n"},
         {{u"hhp5"}, "w_IPNo=5\n"},
         {{u"hhp5ci"}, "w_IPNo=5\n"},

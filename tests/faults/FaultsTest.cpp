@@ -12,13 +12,16 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,18 +45,36 @@ const char* const kStatusTexts = "処理中です\nファイル生成中です\n
 const char* const kNoChain =
     "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。\n";
 const char* const kNoTextType = "寸法値の文字種類を指定して下さい\n";
-const char* const kInside = "直前作図した垂直寸法線の内側を指定する事は出来ません。\n";
+const char* const kNoPoint = "寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から "
+                             "kz38.bat を選んで実行して下さい。\n";
 
-// Every line the headless kz38 may print on standard error during a run.
+// What the tool says when `file` could not be written for the reason of `code` (an errno).
+std::string Unwritten(const char* file, int code) {
+    return std::string(file) + " を書き込めませんでした（" + std::strerror(code) +
+           "）。作図は行われていません。\n";
+}
+
+// Every line the headless kz38 may print on standard error during a run, but for those naming
+// a file it could not write.
 const char* const kKnownLines[] = {
     "処理中です",
     "ファイル生成中です",
     "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。",
+    ("寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
+     "を選んで実行して下さい。"),
     "直前作図した垂直寸法線の内側を指定する事は出来ません。",
     "寸法が「0」になりますので作図出来ません",
     "寸法が大きすぎて作図出来ません",
     "寸法値の文字種類を指定して下さい",
 };
+
+bool IsUnwrittenLine(const std::string& line) {
+    for (const char* file : {"kz37.dat", "JWC_TEMP.TXT"}) {
+        const std::string start = std::string(file) + " を書き込めませんでした（";
+        if (line.starts_with(start) && line.ends_with("）。作図は行われていません。")) return true;
+    }
+    return false;
+}
 
 bool Shell(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
@@ -162,12 +183,13 @@ class FaultFolder {
         close(fd);
     }
 
-    // Names in the folder other than the tool's two files and the named extras: leftovers.
+    // Names in the folder other than the tool's two files, its lock file and the named extras:
+    // leftovers.
     std::vector<std::string> Strays(const std::vector<std::string>& extras = {}) const {
         std::vector<std::string> strays;
         for (const auto& entry : fs::directory_iterator(path)) {
             const std::string name = entry.path().filename().string();
-            if (name == "JWC_TEMP.TXT" || name == "kz37.dat") continue;
+            if (name == "JWC_TEMP.TXT" || name == "kz37.dat" || name == "kz37.lock") continue;
             if (std::find(extras.begin(), extras.end(), name) == extras.end())
                 strays.push_back(name);
         }
@@ -187,8 +209,9 @@ struct Outcome {
 };
 
 // Runs `kz38 --dir FOLDER --ok` with no input; as the unprivileged user nobody when asked, so
-// that permission bits apply. A hang ends in SIGALRM and shows as a signal.
-Outcome RunKz38(const FaultFolder& folder, bool asNobody) {
+// that permission bits apply; with a limit on the size of the files it writes when one is given
+// (ulimit -f). A hang ends in SIGALRM and shows as a signal.
+Outcome RunKz38(const FaultFolder& folder, bool asNobody, rlim_t fileSizeLimit = 0) {
     const std::string errFile = (folder.outputs / "err").string();
     const std::string dir = folder.path.string();
     std::vector<std::string> args;
@@ -211,6 +234,10 @@ Outcome RunKz38(const FaultFolder& folder, bool asNobody) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (fileSizeLimit > 0) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+        }
         alarm(kHangSeconds);
         execvp(argv[0], argv.data());
         _exit(127);
@@ -233,7 +260,7 @@ Outcome RunKz38(const FaultFolder& folder, bool asNobody) {
         size_t end = o.err.find('\n', start);
         if (end == std::string::npos) end = o.err.size();
         const std::string line = o.err.substr(start, end - start);
-        bool known = false;
+        bool known = IsUnwrittenLine(line);
         for (const char* text : kKnownLines) known = known || line == text;
         if (!known) return ::testing::AssertionFailure() << "unexpected output: " << line;
         start = end + 1;
@@ -269,76 +296,77 @@ struct DiskFault {
     std::string (*prepare)(FaultFolder&);
     bool asNobody;
     int exitCode;
-    const char* err;
+    std::string err;
     std::optional<Entry::Kind> hostKind; // empty: the host's file exactly as it was
-    // The settings: as they were (empty), or the example's after the run that extended it.
-    bool settingsExtended;
-    bool settingsMayStayOld; // the disk may have had no room for them either
+    rlim_t fileSizeLimit = 0;            // bytes a file written may hold (0: no limit)
 };
 
 void PrintTo(const DiskFault& c, std::ostream* out) {
     *out << c.what;
 }
 
+// A file that cannot be written, whichever it is, leaves the settings as they were: the host draws
+// nothing, so the chain must not grow.
 const DiskFault kDiskFaults[] = {
     {"ToolFolderImmutable",
      [](FaultFolder& f) -> std::string {
          return f.MakeImmutable(f.path) ? "" : "no immutable flag on this file system";
      },
-     false, 1, kStatusTexts, std::nullopt, false, false},
+     false, 1, kStatusTexts + Unwritten("kz37.dat", EPERM), std::nullopt},
     {"ToolFolderNotWritableForTheUser",
      [](FaultFolder& f) -> std::string {
          fs::permissions(f.path, fs::perms(0755));
          return "";
      },
-     true, 1, kStatusTexts, std::nullopt, false, false},
+     true, 1, kStatusTexts + Unwritten("kz37.dat", EACCES), std::nullopt},
+    // The answer cannot replace the host's file after the settings were replaced: they go back,
+    // and the host's file, which cannot be removed either, stays.
     {"HostFileImmutable",
      [](FaultFolder& f) -> std::string {
          return f.MakeImmutable(f.File("JWC_TEMP.TXT")) ? ""
                                                         : "no immutable flag on this file system";
      },
-     false, 1, kStatusTexts, std::nullopt, true, false},
+     false, 1, kStatusTexts + Unwritten("JWC_TEMP.TXT", EPERM), std::nullopt},
+    // Before, the host drew while the stored chain stayed old.
     {"SettingsFileImmutable",
      [](FaultFolder& f) -> std::string {
          return f.MakeImmutable(f.File("kz37.dat")) ? "" : "no immutable flag on this file system";
      },
-     false, 0, kStatusTexts, Entry::File, false, false},
+     false, 1, kStatusTexts + Unwritten("kz37.dat", EPERM), std::nullopt},
     {"SettingsFileUnreadableForTheUser",
      [](FaultFolder& f) -> std::string {
          fs::permissions(f.File("kz37.dat"), fs::perms::none);
          return "";
      },
-     true, 1, kNoTextType, std::nullopt, false, false},
+     true, 1, kNoTextType, std::nullopt},
     {"FolderNamedAsTheSettingsFile",
      [](FaultFolder& f) -> std::string {
          fs::remove(f.File("kz37.dat"));
          fs::create_directory(f.File("kz37.dat"));
          return "";
      },
-     false, 1, kNoChain, std::nullopt, false, false},
+     false, 1, kNoChain, std::nullopt},
     {"PipeNamedAsTheSettingsFile",
      [](FaultFolder& f) -> std::string {
          fs::remove(f.File("kz37.dat"));
          return mkfifo(f.File("kz37.dat").c_str(), 0644) == 0 ? "" : "no pipes here";
      },
-     false, 1, kNoChain, std::nullopt, false, false},
-    // Nothing read from the host: the picked point is (0, 0), level with the chain's lower
-    // end.
+     false, 1, kNoChain, std::nullopt},
+    // Nothing read from the host: no picked point, and no dimension to the origin.
     {"FolderNamedAsTheHostFile",
      [](FaultFolder& f) -> std::string {
          fs::remove(f.File("JWC_TEMP.TXT"));
          fs::create_directory(f.File("JWC_TEMP.TXT"));
          return "";
      },
-     false, 1, kInside, Entry::Folder, false, false},
+     false, 1, kNoPoint, Entry::Folder},
     {"PipeNamedAsTheHostFile",
      [](FaultFolder& f) -> std::string {
          fs::remove(f.File("JWC_TEMP.TXT"));
          return mkfifo(f.File("JWC_TEMP.TXT").c_str(), 0644) == 0 ? "" : "no pipes here";
      },
-     false, 1, kInside, std::nullopt, false, false},
-    // The answer fails for want of room and its file goes; deleting the host's file gives
-    // back room the settings may then take.
+     false, 1, kNoPoint, std::nullopt},
+    // No room for the new settings: the answer is not even tried.
     {"FullDisk",
      [](FaultFolder& f) -> std::string {
          if (!f.MountSmallDisk("64k")) return "cannot mount a small disk here";
@@ -346,7 +374,17 @@ const DiskFault kDiskFaults[] = {
          f.Fill();
          return "";
      },
-     false, 1, kStatusTexts, Entry::Absent, true, true},
+     false, 1, kStatusTexts + Unwritten("kz37.dat", ENOSPC), std::nullopt},
+    // A write over the limit fails like one to a full disk, instead of a signal ending the run: a
+    // settings file with a long prefix is larger than the limit, which the messages are not.
+    {"FileSizeLimit",
+     [](FaultFolder& f) -> std::string {
+         auto lines = ExampleSettingsLines();
+         lines[8] = std::u16string(600, u'x');
+         WriteBytes(f.File("kz37.dat"), SettingsBytes(lines));
+         return "";
+     },
+     false, 1, kStatusTexts + Unwritten("kz37.dat", EFBIG), std::nullopt, 400},
 };
 
 class DiskFaults : public ::testing::TestWithParam<DiskFault> {};
@@ -360,7 +398,7 @@ TEST_P(DiskFaults, TheBinaryEndsNormallyAndKeepsItsFilesWhole) {
     if (!unreal.empty()) GTEST_SKIP() << unreal;
     const Entry hostBefore = Observe(folder.File("JWC_TEMP.TXT"));
     const Entry settingsBefore = Observe(folder.File("kz37.dat"));
-    const Outcome o = RunKz38(folder, c.asNobody);
+    const Outcome o = RunKz38(folder, c.asNobody, c.fileSizeLimit);
     ASSERT_TRUE(EndedNormally(o));
     EXPECT_EQ(WEXITSTATUS(o.rawStatus), c.exitCode);
     EXPECT_EQ(o.err, c.err);
@@ -371,16 +409,7 @@ TEST_P(DiskFaults, TheBinaryEndsNormallyAndKeepsItsFilesWhole) {
     } else {
         EXPECT_EQ(host, hostBefore) << "the host's file changed";
     }
-    if (c.hostKind == Entry::File) {
-        EXPECT_NE(host, hostBefore) << "no answer was written";
-    }
-
-    const Entry settings = Observe(folder.File("kz37.dat"));
-    if (!c.settingsExtended) {
-        EXPECT_EQ(settings, settingsBefore) << "the settings changed";
-    } else if (!(c.settingsMayStayOld && settings == settingsBefore)) {
-        EXPECT_TRUE(IsSettingsFile(settings, ExampleExtendedSettingsLines()));
-    }
+    EXPECT_EQ(Observe(folder.File("kz37.dat")), settingsBefore) << "the settings changed";
     EXPECT_EQ(folder.Strays({"filler"}), std::vector<std::string>{});
 }
 
@@ -449,20 +478,22 @@ struct InjectedFault {
     const char* what;
     const char* pickedLine; // replaces the example's "hp1" line
     bool ok;                // OK, or Cancel
-    bool answerTried;       // the run got as far as writing the answer
     std::vector<std::u16string> boxes;
 };
 
-TEST(Faults, AFailingDiskLeavesTheSettingsAndNoAnswer) {
+// The settings are written first, so a disk that takes nothing stops a drawn run before its
+// answer: the host finds its own file, and the user is told what could not be written.
+TEST(Faults, AFailingDiskLeavesBothFilesAsTheyWere) {
+    const std::u16string unwritten = platform::Utf8ToUtf16(Unwritten("kz37.dat", EIO));
+    const std::u16string settingsUnwritten = unwritten.substr(0, unwritten.size() - 1);
     const InjectedFault cases[] = {
-        {"drawn above the chain", "hp1 0 2500", true, true, {}},
-        {"drawn below the chain", "hp1 0 -800", true, true, {}},
+        {"drawn above the chain", "hp1 0 2500", true, {settingsUnwritten}},
+        {"drawn below the chain", "hp1 0 -800", true, {settingsUnwritten}},
         {"refused inside the chain",
          "hp1 0 500",
          true,
-         false,
-         {u"直前作図した垂直寸法線の内側を指定する事は出来ません。"}},
-        {"cancelled", "hp1 0 2500", false, false, {}},
+         {u"直前作図した垂直寸法線の内側を指定する事は出来ません。", settingsUnwritten}},
+        {"cancelled", "hp1 0 2500", false, {}},
     };
     for (const InjectedFault& c : cases) {
         SCOPED_TRACE(c.what);
@@ -484,13 +515,7 @@ TEST(Faults, AFailingDiskLeavesTheSettingsAndNoAnswer) {
 
         EXPECT_FALSE(answerWritten);
         EXPECT_EQ(screen.Boxes(), c.boxes);
-        // A failed answer takes the host's file away, so the host cannot read its own input
-        // back as the answer; without an answer the file is the host's.
-        if (c.answerTried) {
-            EXPECT_EQ(Observe(folder.File("JWC_TEMP.TXT")).kind, Entry::Absent);
-        } else {
-            EXPECT_EQ(Observe(folder.File("JWC_TEMP.TXT")), hostBefore);
-        }
+        EXPECT_EQ(Observe(folder.File("JWC_TEMP.TXT")), hostBefore);
         EXPECT_EQ(Observe(folder.File("kz37.dat")), settingsBefore);
         EXPECT_EQ(folder.Strays(), std::vector<std::string>{});
     }

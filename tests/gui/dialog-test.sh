@@ -401,14 +401,11 @@ linebreak)
 
 held)
   # Another program holds the exchange file open while the tool answers: the answer cannot
-  # replace a file that is open. A reader that shares deletion lets the failed answer delete the
-  # host's file, which goes when the reader closes it; one that does not keeps the host's file as
-  # it was. Either way no temporary file is left, the settings are those of the console kz38,
-  # and the tool ends.
-  needs_native
-  native_dir=$work/held-native
-  make_folder "$native_dir"
-  "$native" --dir "$native_dir" --ok >/dev/null 2>&1 || fail "the console kz38 refused the example"
+  # replace a file that is open. The box names it with the system's reason, and the settings,
+  # replaced first, go back as they were: the host draws nothing, so the chain must not grow. A
+  # reader that shares deletion lets the failed answer delete the host's file, which goes when
+  # the reader closes it; one that does not keeps the host's file as it was. Either way no
+  # temporary file is left and the tool ends.
   while read -r share expected left_expected; do
     dir=$work/held-$share
     make_folder "$dir"
@@ -422,18 +419,25 @@ held)
     start_dialog "$dir"
     w=$(find_window "$title") || fail "$share: no dialog"
     press "$w" Return
+    b=$(find_window "$box_title") || fail "$share: no box naming the answer"
+    text=$(run_probe box "$box_title")
+    case "$text" in
+    "Text=JWC_TEMP.TXT を書き込めませんでした（"?*"）。作図は行われていません。") ;;
+    *) fail "$share: the box says: $text" ;;
+    esac
+    press "$b" Return
     wait_exit
     kill "$holder" 2>/dev/null
     wait "$holder" 2>/dev/null
     if [ "$expected" = host ]; then
       same_file "$dir/JWC_TEMP.TXT" "$example/JWC_TEMP.TXT" "$share"
     fi
-    same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "$share"
+    same_file "$dir/kz37.dat" "$example/kz37.dat" "$share"
     left=$(cd "$dir" && ls -A | sort | tr '\n' ',')
     [ "$left" = "$left_expected" ] || fail "$share: the folder holds $left"
   done <<'EOF'
-all absent kz37.dat,kz38.exe,
-read-write host JWC_TEMP.TXT,kz37.dat,kz38.exe,
+all absent kz37.dat,kz37.lock,kz38.exe,
+read-write host JWC_TEMP.TXT,kz37.dat,kz37.lock,kz38.exe,
 EOF
   ;;
 

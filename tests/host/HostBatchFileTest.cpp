@@ -220,6 +220,12 @@ const ReadCase kReadCases[] = {
      "the program line \"C:\\jww\\kz38.exe\" is not one program of the tool's folder, alone or "
      "with /q"},
     {"two program lines", Batch("", "kz38.exe\r\nkz37.exe\r\n"), "more than one program line"},
+    // A quoted line is cut to 80 characters.
+    {"a long program line", Batch("", "start " + std::string(200, 'x') + "\r\n"),
+     "the program line \"start " + std::string(74, 'x') +
+         "…\" does not wait for the tool (start without /w)"},
+    {"a long directive", Batch("REM #" + std::string(100, 'z') + "\r\n"),
+     "#" + std::string(79, 'z') + "… is not honoured by kzhost"},
     {"LF line ends", "REM memo\nREM #jww\nREM #cd\nREM #h0\nREM #1 p\nREM #e\nkz38.exe", ""},
 };
 

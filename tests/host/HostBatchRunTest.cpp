@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -150,6 +152,24 @@ TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
         EXPECT_EQ(Utf8(result.last.outcome), c.outcome);
         EXPECT_EQ(result.last.run, 0);
     }
+}
+
+// A program runs in a process group of its own, so that a timeout ends it and whatever it started
+// (a batch program that starts another, Wine's processes) together.
+TEST(HostRunProgram, RunsTheProgramInAProcessGroupOfItsOwn) {
+    ToolFolder dir;
+    const std::string log = dir.path.string() + "/group.log";
+    bool finished = false;
+    ASSERT_EQ(kzhost::RunProgram({"sh", "-c", "cut -d' ' -f5 /proc/$$/stat; echo $$"},
+                                 dir.path.string(), log, 60, finished),
+              0);
+    EXPECT_TRUE(finished);
+    std::string output;
+    platform::ReadFileBytes(kzhost::FromUtf8(log), output);
+    const size_t end = output.find('\n');
+    ASSERT_NE(end, std::string::npos) << output;
+    EXPECT_EQ(output.substr(0, end + 1), output.substr(end + 1)) << "group and process differ";
+    EXPECT_NE(output.substr(0, end), std::to_string(getpgrp()));
 }
 
 // ---- The kzhost command ---------------------------------------------------------------------

@@ -108,14 +108,16 @@ TEST(Utf8, LoneSurrogatesEncodeAsReplacementCharacters) {
     EXPECT_EQ(Hex(platform::Utf16ToUtf8(u"\xDE00\xD83D")), "EF BF BD EF BF BD");
 }
 
+// Bytes of a file and what decoding them gives.
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::u16string text;
+};
+
 TEST(DecodeText, TheMarkChoosesTheEncodingAndIsDropped) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        TextEncoding encoding;
-        std::u16string text;
-    };
-    const Case cases[] = {
+    const DecodeCase cases[] = {
         {"UTF-8", "\xEF\xBB\xBF\xE5\xAF\xB8\xE6\xB3\x95\r\n", TextEncoding::Utf8Bom, u"寸法\r\n"},
         {"UTF-8 mark only", "\xEF\xBB\xBF", TextEncoding::Utf8Bom, u""},
         {"invalid UTF-8 after the mark", "\xEF\xBB\xBFok\xFF\xE5\xAF\xB8", TextEncoding::Utf8Bom,
@@ -133,7 +135,7 @@ TEST(DecodeText, TheMarkChoosesTheEncodingAndIsDropped) {
         {"no mark", "hq\r\n", TextEncoding::Ansi, u"hq\r\n"},
         {"empty", "", TextEncoding::Ansi, u""},
     };
-    for (const Case& c : cases) {
+    for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.name);
         TextEncoding encoding = TextEncoding::Utf16BE;
         if (c.encoding == TextEncoding::Utf16BE) encoding = TextEncoding::Ansi;
@@ -146,6 +148,46 @@ TEST(DecodeText, WithoutAMarkTheAnsiCodePageDecodes) {
     RequireCp932();
     TextEncoding encoding = TextEncoding::Utf8Bom;
     EXPECT_EQ(platform::DecodeText("\x90\xA1\x96\x40", encoding), u"寸法");
+    EXPECT_EQ(encoding, TextEncoding::Ansi);
+}
+
+// Where the reader allows it, a file without a mark is UTF-8 when its bytes are strict UTF-8
+// beyond ASCII (a settings file a person saved with a modern editor); anything else keeps the
+// ANSI code page, and a mark still decides. Code page 932's 約 (96 F1) is no UTF-8.
+TEST(DecodeText, Utf8WithoutAMarkIsTakenOnlyWhenItsBytesAreStrictUtf8) {
+    RequireCp932();
+    const DecodeCase cases[] = {
+        {"pure ASCII", "120\r\n80\r\n", TextEncoding::Ansi, u"120\r\n80\r\n"},
+        {"UTF-8 without a mark", "\xE7\xB4\x84\r\n", TextEncoding::Utf8, u"約\r\n"},
+        {"UTF-8 of four bytes", "\xF0\x9F\x98\x80", TextEncoding::Utf8, u"\U0001F600"},
+        {"code page 932", "\x96\xF1\r\n", TextEncoding::Ansi, u"約\r\n"},
+        {"with the UTF-8 mark", "\xEF\xBB\xBF\xE7\xB4\x84", TextEncoding::Utf8Bom, u"約"},
+        {"UTF-16 with its mark", std::string("\xFF\xFE\x04\x7D", 4), TextEncoding::Utf16LE, u"約"},
+        // Not strict UTF-8: each of these is read in the code page instead.
+        {"overlong slash", "\xC0\xAF", TextEncoding::Ansi, platform::AnsiToUtf16("\xC0\xAF")},
+        {"overlong of three bytes", "\xE0\x80\xAF", TextEncoding::Ansi,
+         platform::AnsiToUtf16("\xE0\x80\xAF")},
+        {"surrogate", "\xED\xA0\x80", TextEncoding::Ansi, platform::AnsiToUtf16("\xED\xA0\x80")},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", TextEncoding::Ansi,
+         platform::AnsiToUtf16("\xF4\x90\x80\x80")},
+        {"cut off at the end", "a\xE7\xB4", TextEncoding::Ansi, platform::AnsiToUtf16("a\xE7\xB4")},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextEncoding encoding{};
+        EXPECT_EQ(platform::DecodeText(c.bytes, encoding, platform::Unmarked::Utf8WhenValid),
+                  c.text);
+        EXPECT_EQ(encoding, c.encoding);
+    }
+    EXPECT_TRUE(
+        platform::IsStrictUtf8("\xEF\xBB\xBF\xE7\xB4\x84\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF"));
+    for (const char* notStrict :
+         {"\x96\xF1", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE7\xB4"})
+        EXPECT_FALSE(platform::IsStrictUtf8(notStrict)) << notStrict;
+    // The host's file is never guessed at: without a mark it is the code page's.
+    TextEncoding encoding{};
+    EXPECT_EQ(platform::DecodeText("\xE7\xB4\x84", encoding),
+              platform::AnsiToUtf16("\xE7\xB4\x84"));
     EXPECT_EQ(encoding, TextEncoding::Ansi);
 }
 

@@ -176,6 +176,64 @@ TEST_F(TextFileTest, WriteFileReplacing_FailureLeavesTheOldFileAndNoTemporaryFil
     EXPECT_EQ(BytesOf(u"JWC_TEMP.TXT"), "new\r\n");
 }
 
+// Two files made ready before either replaces anything, then put in place one after the other;
+// a file dropped, or never put in place, leaves nothing and the old file as it was.
+TEST_F(TextFileTest, PendingFile_ReplacesOnlyWhenCommittedAndLeavesNothingElse) {
+    PutBytes(u"kz37.dat", "old settings\r\n");
+    PutBytes(u"JWC_TEMP.TXT", "hq\r\n");
+    {
+        platform::PendingFile settings, answer, dropped;
+        ASSERT_TRUE(
+            settings.Prepare(PathOf(u"kz37.dat"), "new settings\r\n", platform::FlushToDisk::Yes));
+        ASSERT_TRUE(
+            answer.Prepare(PathOf(u"JWC_TEMP.TXT"), "answer\r\n", platform::FlushToDisk::No));
+        ASSERT_TRUE(
+            dropped.Prepare(PathOf(u"JWC_TEMP.TXT"), "never\r\n", platform::FlushToDisk::No));
+        EXPECT_EQ(BytesOf(u"kz37.dat"), "old settings\r\n");
+        EXPECT_EQ(BytesOf(u"JWC_TEMP.TXT"), "hq\r\n");
+        EXPECT_EQ(Entries().size(), 5u) << "three new files wait beside the two old ones";
+        EXPECT_TRUE(settings.Commit());
+        EXPECT_TRUE(answer.Commit(platform::FlushToDisk::Yes));
+        EXPECT_FALSE(answer.Commit()) << "a file is put in place once";
+        dropped.Drop();
+    }
+    EXPECT_EQ(BytesOf(u"kz37.dat"), "new settings\r\n");
+    EXPECT_EQ(BytesOf(u"JWC_TEMP.TXT"), "answer\r\n");
+    {
+        platform::PendingFile forgotten;
+        ASSERT_TRUE(forgotten.Prepare(PathOf(u"kz37.dat"), "x", platform::FlushToDisk::No));
+    }
+    EXPECT_EQ(BytesOf(u"kz37.dat"), "new settings\r\n");
+    EXPECT_EQ(Entries(), (std::set<std::u16string>{u"JWC_TEMP.TXT", u"kz37.dat"}));
+}
+
+// A failure says why, in the system's words or, when injected, the test's; an injected failure
+// strikes only its path and stage, after the writes it lets pass.
+TEST_F(TextFileTest, FailedWritesTellTheirReason) {
+    EXPECT_FALSE(platform::WriteFileReplacing(PathOf(u"missing/kz37.dat"), "x"));
+    const std::u16string missingFolder = platform::LastFileError();
+    EXPECT_FALSE(missingFolder.empty());
+    EXPECT_NE(missingFolder.back(), u'\n');
+    fs::create_directory(folder / u"sub");
+    EXPECT_FALSE(platform::RemoveFile(PathOf(u"sub")));
+    EXPECT_FALSE(platform::LastFileError().empty());
+
+    PutBytes(u"kz37.dat", "old");
+    platform::AddWriteFailureForTest(PathOf(u"kz37.dat"), platform::WriteStage::Rename, u"held", 1);
+    platform::AddWriteFailureForTest(PathOf(u"JWC_TEMP.TXT"), platform::WriteStage::Contents,
+                                     u"full");
+    EXPECT_TRUE(platform::WriteFileReplacing(PathOf(u"kz37.dat"), "first")) << "let pass";
+    EXPECT_FALSE(platform::WriteFileReplacing(PathOf(u"kz37.dat"), "second"));
+    EXPECT_EQ(platform::LastFileError(), u"held");
+    EXPECT_FALSE(platform::WriteFileReplacing(PathOf(u"JWC_TEMP.TXT"), "answer"));
+    EXPECT_EQ(platform::LastFileError(), u"full");
+    EXPECT_TRUE(platform::WriteFileReplacing(PathOf(u"other.txt"), "other"));
+    platform::SetWriteFailureForTest(false);
+    EXPECT_TRUE(platform::WriteFileReplacing(PathOf(u"kz37.dat"), "third"));
+    EXPECT_EQ(BytesOf(u"kz37.dat"), "third");
+    EXPECT_EQ(Entries(), (std::set<std::u16string>{u"kz37.dat", u"other.txt", u"sub"}));
+}
+
 TEST_F(TextFileTest, ReadingWhatIsNotAFileFails) {
     fs::create_directory(folder / u"sub");
     std::vector<std::u16string> lines{u"stale"};

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -146,6 +148,47 @@ TEST_F(WriteThroughLinks, PlainFileKeepsItsModeAndANewFileTakesTheUmasks) {
     ASSERT_TRUE(platform::WriteFileReplacing(At("tool/new.dat").u16string(), "x"));
     EXPECT_EQ(ModeOf(At("tool/new.dat")), 0666u & ~mask);
     AllFoldersHoldOnly({"kz37.dat", "new.dat"}, {}, {});
+}
+
+// The number of a process that has just ended: nothing runs under it for now.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+// What a killed run left beside the files it wrote (the tool's folder, and the folder a linked
+// settings file lies in) goes; a running process's file and every other name stay.
+TEST_F(WriteThroughLinks, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+    WriteBytes(At("shared/kz37.dat"), "settings");
+    Link("tool/kz37.dat", "../shared/kz37.dat");
+    const std::set<std::string> kept = {
+        ".kz38-" + running + "-2.tmp", // its process still runs
+        "JWC_TEMP.TXT",
+        "kz37.dat",
+        "x.kz38-" + ended + "-1.tmp",
+        ".kz38-" + ended + ".tmp",
+        ".kz38-" + ended + "-1.tmp.bak",
+        ".kz38-" + ended + "-1x.tmp",
+        ".kz38--1.tmp",
+        "~kz38-" + ended + "-1.tmp",
+    };
+    for (const std::string& name : kept)
+        if (name != "kz37.dat") WriteBytes(At("tool/" + name), "kept");
+    for (const std::string& name : {".kz38-" + ended + "-1.tmp", ".kz38-" + self + "-3.tmp"})
+        WriteBytes(At("tool/" + name), "stale");
+    WriteBytes(At("shared/.kz38-" + ended + "-7.tmp"), "stale");
+    WriteBytes(At("middle/.kz38-" + ended + "-7.tmp"), "not written to");
+
+    platform::RemoveStaleTemporaryFiles(
+        {At("tool/kz37.dat").u16string(), At("tool/JWC_TEMP.TXT").u16string()});
+
+    AllFoldersHoldOnly(kept, {".kz38-" + ended + "-7.tmp"}, {"kz37.dat"});
 }
 
 } // namespace

@@ -77,4 +77,53 @@ TEST(WriteThroughLinksOnWindows, LinkStaysALinkAndTheTargetTakesTheBytes) {
     EXPECT_EQ(Names(root.path / "shared"), std::set<std::string>{"kz37.dat"});
 }
 
+// A process of cmd.exe, held suspended until it is ended; its number, 0 when none could start.
+struct ChildProcess {
+    PROCESS_INFORMATION info{};
+    ChildProcess() {
+        wchar_t system[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        std::wstring command = L"\"" + std::wstring(system) + L"\\cmd.exe\" /c exit 0";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                            nullptr, nullptr, &startup, &info))
+            info = {};
+    }
+    ~ChildProcess() { End(); }
+    void End() {
+        if (!info.hProcess) return;
+        TerminateProcess(info.hProcess, 0);
+        WaitForSingleObject(info.hProcess, INFINITE);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+        info.hProcess = nullptr;
+    }
+};
+
+// What a killed run left beside the files it wrote goes; a running process's file and every other
+// name stay.
+TEST(StaleTemporaryFiles, FilesOfEndedProcessesAreRemoved) {
+    ChildProcess running, ended;
+    if (!running.info.dwProcessId || !ended.info.dwProcessId) GTEST_SKIP() << "no cmd.exe here";
+    const std::string endedNumber = std::to_string(ended.info.dwProcessId);
+    ended.End();
+    const std::string runningNumber = std::to_string(running.info.dwProcessId);
+    const std::string self = std::to_string(GetCurrentProcessId());
+    testsupport::ToolFolder folder;
+    const std::set<std::string> kept = {
+        "~kz38-" + runningNumber + "-2.tmp", "JWC_TEMP.TXT",
+        "x~kz38-" + endedNumber + "-1.tmp",  "~kz38-" + endedNumber + ".tmp",
+        "~kz38-" + endedNumber + "-1x.tmp",  ".kz38-" + endedNumber + "-1.tmp",
+    };
+    for (const std::string& name : kept) WriteBytes(folder.File(name.c_str()), "kept");
+    for (const std::string& name : {"~kz38-" + endedNumber + "-1.tmp", "~kz38-" + self + "-3.tmp"})
+        WriteBytes(folder.File(name.c_str()), "stale");
+
+    platform::RemoveStaleTemporaryFiles(
+        {folder.Dir() + u"kz37.dat", folder.Dir() + u"JWC_TEMP.TXT"});
+
+    EXPECT_EQ(Names(folder.path), kept);
+}
+
 } // namespace

@@ -80,10 +80,12 @@ TEST(MyFuncNumbers, TextToInt_AcceptsOnlyOneWholeDecimalInteger) {
     for (const auto& c : cases) EXPECT_EQ(c.value, TextToInt(c.text)) << Narrow(c.text);
 }
 
+// TextIsReal tells a text that reads as 0 because it is no number from one that is 0.
 TEST(MyFuncNumbers, TextToReal_AcceptsOnlyOneWholeNumber) {
     const struct {
         std::u16string text;
         double value;
+        bool isReal = true;
     } cases[] = {
         {u"12", 12},
         {u"-3.5", -3.5},
@@ -97,30 +99,37 @@ TEST(MyFuncNumbers, TextToReal_AcceptsOnlyOneWholeNumber) {
         {u"  -1.25e-2", -0.0125},
         {u"0.1", 0.1},
         {u"1.7976931348623157E308", std::numeric_limits<double>::max()},
-        // everything below reads as 0
-        {u"", 0},
-        {u"   ", 0},
-        {u"2.5 ", 0},
-        {u"\t1", 0},
-        {u"1,5", 0},
-        {u"1e", 0},
-        {u"1e+", 0},
-        {u"e5", 0},
-        {u".", 0},
-        {u".e1", 0},
-        {u"-", 0},
-        {u"1.2.3", 0},
-        {u"1e5.0", 0},
-        {u"1e2e3", 0},
-        {u"abc", 0},
-        {u"inf", 0},
-        {u"nan", 0},
-        {u"0x1p3", 0},
-        {u"\uFF11", 0},
-        {u"1e400", 0},
-        {u"-1e400", 0},
+        {u"0", 0},
+        {u"-0.0", 0},
+        {u"0e5", 0},
+        // everything below is no number and reads as 0
+        {u"", 0, false},
+        {u"   ", 0, false},
+        {u"2.5 ", 0, false},
+        {u"\t1", 0, false},
+        {u"1,5", 0, false},
+        {u"1e", 0, false},
+        {u"1e+", 0, false},
+        {u"e5", 0, false},
+        {u".", 0, false},
+        {u".e1", 0, false},
+        {u"-", 0, false},
+        {u"1.2.3", 0, false},
+        {u"1e5.0", 0, false},
+        {u"1e2e3", 0, false},
+        {u"abc", 0, false},
+        {u"inf", 0, false},
+        {u"nan", 0, false},
+        {u"0x1p3", 0, false},
+        {u"\uFF11", 0, false},
+        {u"1e400", 0, false},
+        {u"-1e400", 0, false},
+        {u"1e-400", 0, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.value, TextToReal(c.text)) << Narrow(c.text);
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value, TextToReal(c.text)) << Narrow(c.text);
+        EXPECT_EQ(c.isReal, TextIsReal(c.text)) << Narrow(c.text);
+    }
 }
 
 TEST(MyFuncNumbers, RealToText_UsesFixedFormFrom1Em4BelowE15AndExponentOutside) {

@@ -90,6 +90,17 @@ std::u16string Text(std::string_view bytes) {
     return platform::AnsiToUtf16(bytes);
 }
 
+// Text of the batch file quoted in a message, cut to a length a message can show.
+constexpr size_t kQuotedLength = 80;
+
+std::u16string Quoted(std::string_view bytes) {
+    std::u16string text = Text(bytes);
+    if (text.size() <= kQuotedLength) return text;
+    size_t cut = kQuotedLength;
+    if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut; // keep a pair whole
+    return text.substr(0, cut) + u"…";
+}
+
 // "#12" gives 12; anything else that starts with "#" and a digit gives -1.
 int32_t PointNumber(std::string_view directive) {
     if (directive.size() < 2 || directive.size() > 3) return -1;
@@ -109,15 +120,16 @@ bool Fail(std::u16string& error, const std::u16string& reason) {
 // Applies one directive; false, with the reason, for one kzhost must refuse.
 bool ApplyDirective(std::string_view directive, std::string_view rest, BatchFile& batch,
                     std::u16string& error) {
-    const std::u16string name = Text(directive);
+    // As the batch file has it, and as a message quotes it.
+    const std::u16string name = Text(directive), quoted = Quoted(directive);
     for (const Refusal& refusal : kRefused)
-        if (directive == refusal.directive) return Fail(error, name + u" " + refusal.reason);
+        if (directive == refusal.directive) return Fail(error, quoted + u" " + refusal.reason);
     batch.directives.push_back(name);
     if (directive.size() > 1 && directive[1] >= '0' && directive[1] <= '9') {
         const int32_t number = PointNumber(directive);
-        if (number < 1 || number > kLastPointNumber) return Fail(error, name + u" is no point");
+        if (number < 1 || number > kLastPointNumber) return Fail(error, quoted + u" is no point");
         for (const PointPrompt& point : batch.points)
-            if (point.number == number) return Fail(error, name + u" asks for a point twice");
+            if (point.number == number) return Fail(error, quoted + u" asks for a point twice");
         batch.points.push_back({number, Text(TrimBlanks(rest))});
         return true;
     }
@@ -131,7 +143,7 @@ bool ApplyDirective(std::string_view directive, std::string_view rest, BatchFile
         batch.repeat = true;
     } else if (directive != "#jww" && directive != "#cd" && directive != "#h0" &&
                directive != "#e") {
-        return Fail(error, name + u" " + kCannotHonour);
+        return Fail(error, quoted + u" " + kCannotHonour);
     }
     return true;
 }
@@ -154,13 +166,13 @@ bool ReadProgramLine(std::string_view line, BatchFile& batch, std::u16string& er
     }
     if (!words.empty() && Lower(words[0]) == "start") {
         if (words.size() < 2 || (Lower(words[1]) != "/w" && Lower(words[1]) != "/wait"))
-            return Fail(error, u"the program line \"" + Text(line) +
+            return Fail(error, u"the program line \"" + Quoted(line) +
                                    u"\" does not wait for the tool (start without /w)");
         words.erase(words.begin(), words.begin() + 2);
     }
     if (words.empty() || words[0].find_first_of("/\\:") != std::string_view::npos ||
         !std::all_of(words.begin() + 1, words.end(), IsQuickSwitch))
-        return Fail(error, u"the program line \"" + Text(line) +
+        return Fail(error, u"the program line \"" + Quoted(line) +
                                u"\" is not one program of the tool's folder, alone or with /q");
     if (!batch.program.empty()) return Fail(error, u"more than one program line");
     batch.program = words[0];

@@ -124,6 +124,9 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& folder,
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
+        // A group of its own, so that a timeout ends whatever it started too (a batch program
+        // that starts another, Wine's processes).
+        setpgid(0, 0);
         const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (log >= 0) {
             dup2(log, STDOUT_FILENO);
@@ -139,6 +142,8 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& folder,
         execvp(args[0], args.data());
         _exit(127);
     }
+    // Set here as well, so the group exists whichever of the two runs first.
+    setpgid(pid, pid);
     // Poll in small steps, so a tool that hangs (a dialog nobody answers) cannot hold the host.
     const long stepMs = 10;
     const long limitMs = static_cast<long>(timeoutSeconds) * 1000;
@@ -154,7 +159,7 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& folder,
         timespec pause{0, stepMs * 1000000L};
         nanosleep(&pause, nullptr);
     }
-    kill(pid, SIGKILL);
+    kill(-pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     return -1;

@@ -188,8 +188,9 @@ struct RenderOptions {
 std::string RenderSvg(const HostState& state, const HostDrawing& drawing, const LastRun& last,
                       const RenderOptions& options);
 
-// Runs a program with arguments in `folder`, its output to `logPath`; waits at most `timeout`
-// seconds and kills it after that. The exit code, or -1 when it could not start or was killed.
+// Runs a program with arguments in `folder`, its output to `logPath`, in a process group of its
+// own; waits at most `timeout` seconds and then kills the whole group. The exit code, or -1 when
+// it could not start or was killed.
 int RunProgram(const std::vector<std::string>& argv, const std::string& folder,
                const std::string& logPath, int timeoutSeconds, bool& finished);
 
