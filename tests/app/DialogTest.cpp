@@ -246,7 +246,7 @@ class ShownDialog : public FormFixture {
 
 TEST_F(ShownDialog, ShowFillsTextTypesLoadsSettingsAndMovesTheForm) {
     TForm1& f = Show();
-    EXPECT_EQ(ExeDir, folder.Dir());
+    EXPECT_EQ(f.ExeDir, folder.Dir());
     EXPECT_EQ(f.DatFile, folder.Dir() + u"kz37.dat");
     const std::vector<std::u16string> types = {
         u"現在の文字種(No3)", u"No1: W2 H2 D0",   u"No2: W2.5 H2.5 D0", u"No3: W3 H3 D0.5",

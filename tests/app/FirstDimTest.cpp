@@ -43,8 +43,8 @@ class FirstDim : public FormFixture {
 
     void NewForm() {
         host.Clear();
-        ExeDir = folder.Dir();
         form = std::make_unique<TForm1>(host, kKz37Tool);
+        form->ExeDir = folder.Dir();
         form->DatFile = folder.Dir() + u"kz37.dat";
         form->JG = std::make_unique<TJGdata>();
         FillExchangeData(*form->JG);

@@ -23,9 +23,9 @@ class Run : public FormFixture {
     // A fresh form and exchange data as above, for each case of a table.
     void NewForm() {
         host.Clear();
-        ExeDir = folder.Dir();
         form = std::make_unique<TForm1>(host);
         TForm1& f = *form;
+        f.ExeDir = folder.Dir();
         f.DatFile = folder.Dir() + u"kz37.dat";
         f.JG = std::make_unique<TJGdata>();
         FillExchangeData(*f.JG);
