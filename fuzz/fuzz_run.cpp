@@ -13,6 +13,7 @@
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/ToolTexts.h"
 #include "util/MyFunc.h"
 
 #include <cmath>
@@ -33,27 +34,6 @@
 namespace {
 
 constexpr std::string_view kSeparator = "\n@@\n";
-
-// A file the tool could not write, named with the system's reason. The settings that could not be
-// put back are not among the texts a box may show here: on a disk that takes every write or none,
-// putting them back cannot fail.
-bool IsUnwrittenMessage(const std::u16string& text) {
-    const std::u16string_view message = kUnwrittenMessage;
-    const size_t reason = message.find(kReasonField);
-    for (const char16_t* file : {kDatFileName, kTempFileName}) {
-        const std::u16string start =
-            FilledMessage(std::u16string(message.substr(0, reason)), kFileField, file);
-        if (text.starts_with(start) && text.ends_with(message.substr(reason + kReasonField.size())))
-            return true;
-    }
-    return false;
-}
-
-bool IsFixedMessage(const std::u16string& text) {
-    for (const char16_t* message : kFixedMessages)
-        if (text == message) return true;
-    return false;
-}
 
 // The files of the tool's folder, named as the POSIX calls here take them.
 const std::string kTempName = platform::Utf16ToUtf8(kTempFileName);
@@ -439,7 +419,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::SetWriteFailureForTest(false);
 
     for (const auto& text : host.Boxes())
-        if (!IsFixedMessage(text) && !IsUnwrittenMessage(text))
+        if (!testsupport::IsToolMessage(text))
             Fail("a box shows a text that is not the tool's own");
     for (const auto& name : FolderNames())
         if (name != kTempName && name != kDatName && name != kLockName)

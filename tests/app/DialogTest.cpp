@@ -2,6 +2,8 @@
 // without a settings file.
 #include "AppFixture.h"
 
+#include "app/Messages.h"
+
 #include "app/SettingsFile.h"
 
 #include "util/MyFunc.h"
@@ -278,7 +280,8 @@ TEST_F(ShownDialog, CurrentTextTypeEntryShowsFreeOrTheNumberAsItIs) {
 }
 
 // Each check fails alone (all others passing), in the table's order; the message and focus
-// are those of the first failing check, and the dialog stays open.
+// are those of the first failing check, and the dialog stays open. The messages are written out
+// here rather than taken from the catalogue: this table pins their exact text.
 TEST_F(ShownDialog, OkChecksReportTheFirstFailureAndKeepTheDialogOpen) {
     struct Case {
         const char* what;
@@ -373,9 +376,7 @@ TEST_F(FormFixture, WithoutSettingsFileTheToolRefusesAndWritesNothing) {
     TForm1& f = Show();
     EXPECT_EQ(host.Events,
               (std::vector<RecordingHost::Event>{
-                  {Kind::Confirmation,
-                   u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。"},
-                  {Kind::Close, {}}}));
+                  {Kind::Confirmation, kNoChainMessage}, {Kind::Close, {}}}));
     f.FormClose();
     EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
