@@ -46,7 +46,7 @@ const std::string kLockName = platform::Utf16ToUtf8(kToolLockFileName);
 }
 
 // Catches the command lines at the moment the run hands them to the writer: the status
-// "ファイル生成中です" is shown right before the answer is saved.
+// kWritingStatus is shown right before the answer is saved.
 struct CapturingHost : RecordingHost {
     TForm1* form = nullptr;
     std::optional<std::vector<std::u16string>> answerLines;
