@@ -33,17 +33,18 @@ constexpr bool RunTargetFits(const DialogInput& input) {
         input.control, input.runTarget);
 }
 
-// A check has its message; an edit's check says which numbers pass, a list's or group's needs no
-// more than a selection, and a check box has none.
+// An edit's check says which numbers pass, a list's or group's needs no more than a selection,
+// and a check box has none. (Whether `accepts` is set is told by checksNumber: a function's
+// address is no constant to compare where the sanitizers instrument the build.)
 constexpr bool CheckFits(const DialogInput& input) {
     const OkCheck& check = input.check;
-    if (!check.message) return check.accepts == nullptr;
+    if (!check.message) return !check.checksNumber;
     return std::visit(
         [&](auto control) {
             using Member = decltype(control);
-            if (kIsControl<platform::TEdit, Member>) return check.accepts != nullptr;
+            if (kIsControl<platform::TEdit, Member>) return check.checksNumber;
             if (kIsControl<platform::TCheckBox, Member>) return false;
-            return check.accepts == nullptr;
+            return !check.checksNumber;
         },
         input.control);
 }

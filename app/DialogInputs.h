@@ -31,11 +31,18 @@ struct PaperLength {
 using RunTarget = std::variant<int32_t RunInputs::*, bool RunInputs::*, double RunInputs::*,
                                PaperLength, std::u16string RunInputs::*>;
 
-// What OK asks of an input before the run may use it. A list or group must have a selection; an
-// edit's number must be accepted by `accepts`. An input without a message is not checked.
+// What OK asks of an input before the run may use it: a list or group must have a selection, an
+// edit's number (as TextToReal reads it) must be one `accepts` takes. An input without a message
+// is not checked.
 struct OkCheck {
     const char16_t* message = nullptr;
     bool (*accepts)(double) = nullptr;
+    bool checksNumber = false; // an edit's check, with `accepts`
+
+    constexpr OkCheck() = default;
+    constexpr OkCheck(const char16_t* selectionMessage) : message(selectionMessage) {}
+    constexpr OkCheck(const char16_t* numberMessage, bool (*numberAccepted)(double))
+        : message(numberMessage), accepts(numberAccepted), checksNumber(true) {}
 };
 
 struct DialogInput {
