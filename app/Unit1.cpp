@@ -3,14 +3,15 @@
 // after it in Unit1Save.cpp.
 #include "app/Unit1.h"
 
+#include "app/DialogInputs.h"
+#include "app/Messages.h"
+
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
 #include <cmath>
 #include <utility>
-
-std::u16string ExeDir;
 
 namespace {
 
@@ -62,34 +63,26 @@ int32_t CellsWidth(const std::u16string& text) {
     return static_cast<int32_t>(text.size()) * kCharCell;
 }
 
-// Refusals before the dialog opens, besides those of each tool's own.
-const char16_t* const kToolFolderBusyMessage =
-    u"同じフォルダで kz37 か kz38 が実行中です。終了してから実行し直して下さい。";
-// A layer group's scale of 0, below 0 or no number, which the host never sends.
-const char16_t* const kScaleMessage =
-    u"現在のレイヤグループの縮尺が正しくありませんので作図出来ません";
-
 } // namespace
 
 const ToolKind kKz38Tool = {
-    "kz38",
-    u"kz38－垂直寸法線の作図＋",
-    kKz38MemoLines,
-    true,
-    1,
-    u"寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
-    u"を選んで実行して下さい。",
-    &TForm1::RunGaibuProc,
+    .Name = "kz38",
+    .Title = u"kz38－垂直寸法線の作図＋",
+    .MemoLines = kKz38MemoLines,
+    .NeedsSettingsFile = true,
+    .PointsNeeded = 1,
+    .MissingPointsMessage = kKz38MissingPointsMessage,
+    .Run = &TForm1::RunGaibuProc,
 };
 
 const ToolKind kKz37Tool = {
-    "kz37",
-    u"kz37－垂直寸法線の作図",
-    kKz37MemoLines,
-    false,
-    3,
-    u"寸法を測る１点目・２点目と寸法線の位置の３点を指示して下さい。",
-    &TForm1::RunFirstDimProc,
+    .Name = "kz37",
+    .Title = u"kz37－垂直寸法線の作図",
+    .MemoLines = kKz37MemoLines,
+    .NeedsSettingsFile = false,
+    .PointsNeeded = 3,
+    .MissingPointsMessage = kKz37MissingPointsMessage,
+    .Run = &TForm1::RunFirstDimProc,
 };
 
 TForm1::TForm1(platform::FormHost& host, const ToolKind& tool) : Tool(tool), Host(host) {
@@ -260,7 +253,7 @@ void TForm1::DesignForm() {
 
 void TForm1::FormShow() {
     ExeDir = platform::ExecutableFolder();
-    DatFile = ExeDir + u"kz37.dat";
+    DatFile = ExeDir + kDatFileName;
     LabelM.Caption.clear();
     OKflag = false;
     // Another kz37 or kz38 on this folder (a second window of the host, a double start) would
@@ -272,7 +265,7 @@ void TForm1::FormShow() {
         return;
     }
     JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
+    JG->OpenTempFile(ExeDir + kTempFileName);
     JG->S_Init();
 
     ComboBox3.Clear();
@@ -294,7 +287,7 @@ void TForm1::FormShow() {
         return;
     }
     // The first run ever: the value takes the current text type, so that OK works at once.
-    if (!settingsFound) ComboBox3.SetItemIndex(0);
+    if (!settingsFound) ChooseCurrentTextType();
     Host.MoveForm(Fmx, Fmy);
 }
 
@@ -306,52 +299,32 @@ bool TForm1::TakeToolFolder() noexcept {
     // ones either: there is nothing to keep apart, and the run goes on to say what it cannot
     // write. Only a run holding the lock clears a killed run's leftovers: no other writes there.
     if (taken == Outcome::Held)
-        platform::RemoveStaleTemporaryFiles({DatFile, ExeDir + u"JWC_TEMP.TXT"});
+        platform::RemoveStaleTemporaryFiles({DatFile, ExeDir + kTempFileName});
     return true;
 }
 
 // In this order: the chain kz38 extends, the points the host hands over for the tool's batch
 // file (none when the tool was started some other way), the scale every length is drawn at.
 const char16_t* TForm1::RefusalAtShow(bool settingsFound) const noexcept {
-    if (!settingsFound && Tool.NeedsSettingsFile)
-        return u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
+    if (!settingsFound && Tool.NeedsSettingsFile) return kNoChainMessage;
     if (!PickedPointsHandedOver()) return Tool.MissingPointsMessage;
     const double scale = CurrentScale();
     if (!(std::isfinite(scale) && scale > 0)) return kScaleMessage;
     return nullptr;
 }
 
+void TForm1::ChooseCurrentTextType() {
+    // Before FormShow fills the list an empty entry stands for the current type.
+    if (ComboBox3.Items.empty()) ComboBox3.Items.emplace_back();
+    ComboBox3.SetItemIndex(0);
+}
+
 void TForm1::Button1Click() {
-    struct Check {
-        bool passes;
-        const char16_t* message;
-        platform::TControl& focus;
-    };
-    const double magnification = TextToReal(Edit1.Text);
-    const double arrowLength = TextToReal(Edit7.Text);
-    const double arrowAngle = TextToReal(Edit8.Text);
-    const Check checks[] = {
-        {ComboBox1.ItemIndex() >= 0, u"始点側の端点・矢印を指定して下さい", ComboBox1},
-        {ComboBox2.ItemIndex() >= 0, u"終点側の端点・矢印を指定して下さい", ComboBox2},
-        {magnification > 0, u"端点（点マーカ）の倍率を指定して下さい", Edit1},
-        {arrowLength > 0 && arrowLength <= 1000, u"矢印の長さを入力して下さい", Edit7},
-        {arrowAngle > 0 && arrowAngle < 180, u"矢印の角度を入力して下さい", Edit8},
-        {ComboBox3.ItemIndex() >= 0, u"寸法値の文字種類を指定して下さい", ComboBox3},
-        {ComboBox4.ItemIndex() >= 0, u"寸法値の精度を指定して下さい", ComboBox4},
-        {ComboBox5.ItemIndex() >= 0, u"寸法値の丸め方法を指定して下さい", ComboBox5},
-        {RadioGroup1.ItemIndex() >= 0, u"寸法値の小数点以下０表示を無しか有りか指定して下さい",
-         RadioGroup1},
-        {RadioGroup2.ItemIndex() >= 0, u"寸法値の単位をmmかｍか指定して下さい", RadioGroup2},
-        {TextToReal(Edit5.Text) >= 0, u"計測点と寸法補助線の距離　を入力して下さい", Edit5},
-        {TextToReal(Edit6.Text) >= 0, u"寸法補助線のはみ出し距離　を入力して下さい", Edit6},
-        {TextToReal(Edit9.Text) >= 0, u"逆矢印の寸法はみだし距離　を入力して下さい", Edit9},
-    };
-    for (const Check& check : checks) {
-        if (!check.passes) {
-            Host.ShowMessage(check.message);
-            Host.SetFocus(check.focus);
-            return;
-        }
+    for (const DialogInput& input : kDialogInputs) {
+        if (PassesOkCheck(*this, input)) continue;
+        Host.ShowMessage(input.check.message);
+        Host.SetFocus(ControlOf(*this, input));
+        return;
     }
     OKflag = true;
     Host.Close();

@@ -1,6 +1,8 @@
 // Unit Unit1: the one dialog TForm1 of both tools — its design as data, its four event handlers,
 // the shared settings file (its lines in app/SettingsFile.h), RunGaibuProc, with which kz38 adds
 // a dimension to the chain, and RunFirstDimProc, with which kz37 draws the chain's first one.
+// The dialog's inputs are listed once, with their settings line, option name, OK check and what
+// the run takes from them, in app/DialogInputs.h; every text a box shows is in app/Messages.h.
 #pragma once
 
 #include "exchange/JwwGaibu.h"
@@ -18,18 +20,15 @@
 #include <string>
 #include <vector>
 
-// The folder of the tool's executable with a trailing separator; FormShow sets it.
-extern std::u16string ExeDir;
-
 // How the dialog asks a dimension's value to be written.
 struct DimTextOptions {
-    int32_t Precision = 3;   // decimals, 0 to 8 (ComboBox4)
-    int32_t Rounding = 2;    // 0 truncate, 1 up, 2 half up (ComboBox5)
-    int32_t ZeroDisplay = 0; // 0 drop trailing zeros, 1 keep them (RadioGroup1)
-    int32_t Unit = 0;        // 0 millimetre, 1 metre (RadioGroup2)
-    bool Grouping = false;   // thousands separators (CheckBox1)
-    bool UnitText = false;   // append "mm" or "ｍ" (CheckBox2)
-    bool FullWidth = false;  // full-width digits (CheckBox3)
+    int32_t Precision = 3;   // decimals, 0 to 8
+    int32_t Rounding = 2;    // 0 truncate, 1 up, 2 half up
+    int32_t ZeroDisplay = 0; // 0 drop trailing zeros, 1 keep them
+    int32_t Unit = 0;        // 0 millimetre, 1 metre
+    bool Grouping = false;   // thousands separators
+    bool UnitText = false;   // append "mm" or "ｍ"
+    bool FullWidth = false;  // full-width digits
     std::u16string Prefix;   // already emptied when blank
     std::u16string Suffix;
 };
@@ -42,20 +41,20 @@ std::u16string MakeDimText(double length, const DimTextOptions& options);
 // got into the model some other way from splitting those lines.
 std::u16string FirstLine(const std::u16string& text);
 
-// Everything the run reads from the dialog, lengths already in drawing units of the current scale.
-struct RunInputs {
-    int32_t StartMarker = 0;     // ComboBox1
-    int32_t EndMarker = 0;       // ComboBox2
-    double Magnification = 1.0;  // Edit1, a plain factor
-    double ArrowLength = 3.0;    // Edit7, paper mm
-    double ArrowAngle = 15.0;    // Edit8, degrees
-    int32_t TextType = 0;        // ComboBox3
-    DimTextOptions Text;         // Edit2, Edit3, ComboBox4, ComboBox5, radio groups, CheckBox1-3
-    bool DimEntity = false;      // CheckBox4
-    double TextGap = 0.0;        // Edit4 × s
-    double PointGap = 0.0;       // Edit5 × s: measured point to extension line
-    double ExtOvershoot = 0.0;   // Edit6 × s: extension line beyond the dimension line
-    double ReverseOvershoot = 0; // Edit9 × s: dimension line beyond reversed arrows
+// Everything the run reads from the dialog (app/DialogInputs.h says from which input), lengths
+// already in drawing units of the current scale; the value text's options are the base.
+struct RunInputs : DimTextOptions {
+    int32_t StartMarker = 0;     // end marker at the dimension line's start: 0 a line arrow
+    int32_t EndMarker = 0;       // and at its end
+    double Magnification = 1.0;  // of a point marker, a plain factor
+    double ArrowLength = 3.0;    // of a line arrow's strokes, paper mm
+    double ArrowAngle = 15.0;    // between a stroke and the dimension line, degrees
+    int32_t TextType = 0;        // 0 the current text type, 1 to 10 the host's numbered ones
+    bool DimEntity = false;      // one dimension entity instead of a line and a text
+    double TextGap = 0.0;        // the value text off the dimension line
+    double PointGap = 0.0;       // measured point to extension line
+    double ExtOvershoot = 0.0;   // extension line beyond the dimension line
+    double ReverseOvershoot = 0; // dimension line beyond reversed arrows
 };
 
 // Where the picked point lies against the previous chain, along the axis frame's y direction.
@@ -82,6 +81,11 @@ struct ToolKind {
 extern const ToolKind kKz38Tool;
 extern const ToolKind kKz37Tool;
 
+// The files of the tool's folder: the host's exchange file, which the answer replaces, and the
+// settings file both tools share.
+inline constexpr const char16_t* kTempFileName = u"JWC_TEMP.TXT";
+inline constexpr const char16_t* kDatFileName = u"kz37.dat";
+
 // The lock file both tools take in their folder, beside kz37.dat, and how long a run waits for
 // another that holds it: long enough for a run that has just pressed OK to write its files, short
 // enough that one waiting behind an open dialog soon says why it does not open.
@@ -98,6 +102,8 @@ class TForm1 {
     TForm1& operator=(const TForm1&) = delete;
 
     // ---- The form's own fields ----
+    // The folder of the tool's executable with a trailing separator; FormShow sets it.
+    std::u16string ExeDir;
     std::u16string DatFile;
     bool OKflag = false;
     int32_t Fmx = 0;
@@ -169,6 +175,8 @@ class TForm1 {
 
     // ---- Settings file and the run ----
     void OpenDatFile();
+    // The value's text type as a first run takes it: the current one, entry 0 of the list.
+    void ChooseCurrentTextType();
     // The settings file alone (after a run that drew nothing); false, after telling the user,
     // when it could not be replaced.
     bool SaveDatFile();
@@ -212,11 +220,10 @@ class TForm1 {
     PlanePoint PickedPoint(size_t n) const noexcept;
 
     // ---- Steps of RunGaibuProc ----
-    RunInputs ReadDialogValues(double scale) const;
     void PreviousChainInCurrentUnits(double scale, PlanePoint& a0, PlanePoint& b0,
                                      PlanePoint& c0) const;
     static void OrderChainEnds(double axisAngle, PlanePoint& a0, PlanePoint& b0) noexcept;
-    static ChainSide OutsideSide(double axisAngle, const PlanePoint& a0, const PlanePoint& b0,
+    static ChainSide SideOfChain(double axisAngle, const PlanePoint& a0, const PlanePoint& b0,
                                  const PlanePoint& picked) noexcept;
     void StoreChain(const PlanePoint& p1, const PlanePoint& p2, const PlanePoint& p3) noexcept;
     static PlanePoint DimLineEnd(double axisAngle, const PlanePoint& end,
@@ -235,10 +242,10 @@ class TForm1 {
     // the host as a plausible-looking wrong number.
     static bool InputsOverflowed(const RunInputs& in,
                                  std::initializer_list<PlanePoint> points) noexcept;
-    // The end of a drawn run: the host's text type again and the answer ready to write, unless a
-    // number overflowed on the way; then the user is told, nothing is written and the result is
-    // false.
-    bool SaveAnswer(bool overflowed);
+    // The end of a drawn run: the host's text type again and the answer left ready for
+    // SaveRunFiles; true when it is. A number that overflowed on the way leaves no answer: the user
+    // is told, and the result is false.
+    bool FinishAnswer(bool overflowed);
 
     // ---- Steps of SaveRunFiles ----
     bool SaveDrawnRun();

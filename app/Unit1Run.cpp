@@ -3,6 +3,8 @@
 // RunFirstDimProc, kz37's first dimension of a chain, on the same steps.
 #include "app/Unit1.h"
 
+#include "app/DialogInputs.h"
+#include "app/Messages.h"
 #include "platform/TextFile.h"
 #include "util/ExtendedTrig.h"
 #include "util/MyFunc.h"
@@ -17,12 +19,12 @@ constexpr double kTolerance = 1e-10;
 // The text angle may overshoot 90 by rounding and still read upward.
 constexpr double kUprightLimit = 90.0000000001;
 
-const char16_t* const kNoChainMessage =
-    u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
-const char16_t* const kInsideMessage = u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
-const char16_t* const kZeroLengthMessage = u"寸法が「0」になりますので作図出来ません";
-// A drawing whose coordinates overflow (a gap, an overshoot or a scale far too large).
-const char16_t* const kOverflowMessage = u"寸法が大きすぎて作図出来ません";
+// The host's dimension attribute: bit value 4 of S_Attr, sent as the line "z3", which marks the
+// next entity as part of a dimension. Attribute bits hold for one entity only: a "z" line sets its
+// bit, and the entity after it takes the bits and clears them, as the reader does with w_Attr.
+// S_Attr keeps no record of what it sent and is never left out as a repeat, so each line and
+// marker of a dimension is preceded by its own.
+constexpr int32_t kDimensionAttribute = 4;
 
 // The exact pi, where util's geometry has the short 3.14159265358979: these radians only make
 // the directions of arrow strokes, overshoots and the value text out of the dialog's angles.
@@ -98,34 +100,6 @@ double TForm1::CurrentScale() const noexcept {
     return group >= 0 && group < 16 ? JG->LGrpScale[static_cast<size_t>(group)] : JG->LGrpScale[0];
 }
 
-RunInputs TForm1::ReadDialogValues(double scale) const {
-    auto nonBlank = [](const std::u16string& text) {
-        return StripBlanks(text).empty() ? std::u16string() : text;
-    };
-    RunInputs in;
-    in.StartMarker = ComboBox1.ItemIndex();
-    in.EndMarker = ComboBox2.ItemIndex();
-    in.Magnification = TextToReal(Edit1.Text);
-    in.ArrowLength = TextToReal(Edit7.Text);
-    in.ArrowAngle = TextToReal(Edit8.Text);
-    in.TextType = ComboBox3.ItemIndex();
-    in.Text.Prefix = nonBlank(Edit2.Text);
-    in.Text.Suffix = nonBlank(Edit3.Text);
-    in.Text.Precision = ComboBox4.ItemIndex();
-    in.Text.Rounding = ComboBox5.ItemIndex();
-    in.Text.ZeroDisplay = RadioGroup1.ItemIndex();
-    in.Text.Unit = RadioGroup2.ItemIndex();
-    in.Text.Grouping = CheckBox1.Checked;
-    in.Text.UnitText = CheckBox2.Checked;
-    in.Text.FullWidth = CheckBox3.Checked;
-    in.DimEntity = CheckBox4.Checked;
-    in.TextGap = TextToReal(Edit4.Text) * scale;
-    in.PointGap = TextToReal(Edit5.Text) * scale;
-    in.ExtOvershoot = TextToReal(Edit6.Text) * scale;
-    in.ReverseOvershoot = TextToReal(Edit9.Text) * scale;
-    return in;
-}
-
 // Divided first, then multiplied, so that equal scales give the stored values back exactly.
 void TForm1::PreviousChainInCurrentUnits(double scale, PlanePoint& a0, PlanePoint& b0,
                                          PlanePoint& c0) const {
@@ -139,7 +113,7 @@ void TForm1::OrderChainEnds(double axisAngle, PlanePoint& a0, PlanePoint& b0) no
     if (a0.y > turned.y) std::swap(a0, b0);
 }
 
-ChainSide TForm1::OutsideSide(double axisAngle, const PlanePoint& a0, const PlanePoint& b0,
+ChainSide TForm1::SideOfChain(double axisAngle, const PlanePoint& a0, const PlanePoint& b0,
                               const PlanePoint& picked) noexcept {
     const PlanePoint pickedInFrame = Rotated(picked, a0, -axisAngle);
     const PlanePoint upperInFrame = Rotated(b0, a0, -axisAngle);
@@ -189,7 +163,7 @@ void TForm1::SendExtLine(const PlanePoint& measured, const PlanePoint& c0, doubl
         Rotated({measured.x + side * pointGap, measured.y}, measured, axisAngle);
     const PlanePoint end =
         Rotated({c0InFrame.x + side * extOvershoot, measured.y}, measured, axisAngle);
-    JG->S_Attr(4);
+    JG->S_Attr(kDimensionAttribute);
     JG->S_Line(start.x, start.y, end.x, end.y);
 }
 
@@ -219,7 +193,7 @@ void TForm1::SendDimValue(const PlanePoint& da, const PlanePoint& db, double axi
         useType(JG->CurMjs >= 1 && JG->CurMjs <= 10 ? JG->CurMjs : 1);
     }
 
-    const std::u16string text = MakeDimText(Distance(da.x, da.y, db.x, db.y), in.Text);
+    const std::u16string text = MakeDimText(Distance(da.x, da.y, db.x, db.y), in);
     const double drawnWidth = TextDrawWidth(text, charWidth, charSpacing);
 
     // Along the dimension line, turned so that it never reads upside down.
@@ -239,11 +213,11 @@ void TForm1::SendDimValue(const PlanePoint& da, const PlanePoint& db, double axi
         JG->S_Mjs(textType, charWidth, charHeight, charSpacing, textColor, 0);
         JG->S_Dim(da.x, da.y, db.x, db.y, startX, startY, dirX, dirY, text);
     } else {
-        JG->S_Attr(4);
+        JG->S_Attr(kDimensionAttribute);
         JG->S_Line(da.x, da.y, db.x, db.y);
         JG->S_Mjs(textType, charWidth, charHeight, charSpacing, textColor, 0);
         JG->S_Mbs(0);
-        JG->S_Attr(4);
+        JG->S_Attr(kDimensionAttribute);
         JG->S_Text(2, startX, startY, dirX, dirY, text);
     }
 }
@@ -252,18 +226,18 @@ void TForm1::SendMarkerAt(const PlanePoint& at, double angle, int32_t choice, bo
                           double scale, const RunInputs& in) {
     if (reversed && in.ReverseOvershoot > kTolerance) {
         const PlanePoint beyond = Along(at, in.ReverseOvershoot, angle + 180.0);
-        JG->S_Attr(4);
+        JG->S_Attr(kDimensionAttribute);
         JG->S_Line(at.x, at.y, beyond.x, beyond.y);
     }
     if (choice == 0) {
         const double strokeLength = in.ArrowLength * scale;
         for (const double turn : {in.ArrowAngle, -in.ArrowAngle}) {
             const PlanePoint tail = Along(at, strokeLength, angle + 180.0 + turn);
-            JG->S_Attr(4);
+            JG->S_Attr(kDimensionAttribute);
             JG->S_Line(at.x, at.y, tail.x, tail.y);
         }
     } else {
-        JG->S_Attr(4);
+        JG->S_Attr(kDimensionAttribute);
         JG->S_Mark(at.x, at.y, in.Magnification, angle, choice);
     }
 }
@@ -286,7 +260,10 @@ void TForm1::SendEndMarks(const PlanePoint& da, const PlanePoint& db, double sca
 
     double endAngle = PointAngleDeg(db.x - da.x, db.y - da.y) + turn;
     if (endAngle >= 360.0) endAngle -= 360.0;
-    JG->S_Attr(4);
+    // Once more between the two ends, although the end's own marker is preceded by one as well:
+    // the host only sets the bit again, so nothing drawn changes, and the answer keeps the lines
+    // the host has always been sent.
+    JG->S_Attr(kDimensionAttribute);
     SendMarkerAt(db, endAngle, in.EndMarker, reversed, scale, in);
 }
 
@@ -316,7 +293,7 @@ bool TForm1::InputsOverflowed(const RunInputs& in,
     return overflowed;
 }
 
-bool TForm1::SaveAnswer(bool overflowed) {
+bool TForm1::FinishAnswer(bool overflowed) {
     // The host's own text type again for whatever it draws next.
     JG->S_Mjs(JG->CurMjs, JG->CurMjsW, JG->CurMjsH, JG->CurMjsD, JG->CurMjsC, 0);
     if (overflowed || JG->t_MemNonFinite) {
@@ -324,7 +301,7 @@ bool TForm1::SaveAnswer(bool overflowed) {
         return false;
     }
 
-    SetStatus(u"ファイル生成中です");
+    SetStatus(kWritingStatus);
     // Written with the settings file when the dialog closes, as one outcome.
     AnswerReady = true;
     return true;
@@ -348,7 +325,7 @@ void TForm1::RunGaibuProc() {
     // b0 the chain's ends, c0 a point on its dimension line.
     const double axisAngle = JG->Jikukaku;
     const double scale = CurrentScale();
-    const RunInputs in = ReadDialogValues(scale);
+    const RunInputs in = ReadRunInputs(*this, scale);
     PlanePoint a0, b0, c0;
     PreviousChainInCurrentUnits(scale, a0, b0, c0);
     const bool overflowed = InputsOverflowed(in, {a0, b0, c0});
@@ -358,7 +335,7 @@ void TForm1::RunGaibuProc() {
 
     // The chain grows outward only: a point within it, its ends included, is refused.
     const PlanePoint picked = PickedPoint(1);
-    const ChainSide side = OutsideSide(axisAngle, a0, b0, picked);
+    const ChainSide side = SideOfChain(axisAngle, a0, b0, picked);
     if (side == ChainSide::Inside) {
         keepLoadedChain = true;
         Host.ShowConfirmation(kInsideMessage);
@@ -386,7 +363,7 @@ void TForm1::RunGaibuProc() {
         return;
     }
 
-    SetStatus(u"処理中です");
+    SetStatus(kWorkingStatus);
     SendCurrentAttributes();
 
     // The shared end already carries the previous chain's extension line unless the axis
@@ -398,7 +375,7 @@ void TForm1::RunGaibuProc() {
     SendDimValue(da, db, axisAngle, scale, in);
     SendEndMarks(da, db, scale, in);
     // No answer rather than a wrong one; nothing was drawn, so the chain stays as loaded.
-    if (!SaveAnswer(overflowed)) keepLoadedChain = true;
+    if (!FinishAnswer(overflowed)) keepLoadedChain = true;
 }
 
 // The two measured points, lower first along the axis frame's y direction, with the dimension
@@ -416,7 +393,7 @@ void TForm1::RunFirstDimProc() {
 
     const double axisAngle = JG->Jikukaku;
     const double scale = CurrentScale();
-    const RunInputs in = ReadDialogValues(scale);
+    const RunInputs in = ReadRunInputs(*this, scale);
     const PlanePoint first = PickedPoint(1);
     const PlanePoint second = PickedPoint(2);
     const PlanePoint onLine = PickedPoint(3);
@@ -432,13 +409,13 @@ void TForm1::RunFirstDimProc() {
         return;
     }
 
-    SetStatus(u"処理中です");
+    SetStatus(kWorkingStatus);
     SendCurrentAttributes();
     SendExtLine(lowerEnd, onLine, axisAngle, in.PointGap, in.ExtOvershoot);
     SendExtLine(upperEnd, onLine, axisAngle, in.PointGap, in.ExtOvershoot);
     SendDimValue(da, db, axisAngle, scale, in);
     SendEndMarks(da, db, scale, in);
-    if (!SaveAnswer(overflowed)) return;
+    if (!FinishAnswer(overflowed)) return;
     // Only a chain the host will draw is stored, and SaveRunFiles writes it with the answer or
     // neither: as picked, in drawing units of the current scale (kz38 orders the ends itself),
     // with the frame SaveDatFile writes beside it.

@@ -3,35 +3,12 @@
 // named to the user with the system's reason.
 #include "app/Unit1.h"
 
+#include "app/Messages.h"
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
-#include <string_view>
-
-namespace {
-
-const char16_t* const kDatFileName = u"kz37.dat";
-const char16_t* const kAnswerFileName = u"JWC_TEMP.TXT";
-
-// {file} stands for the file's name, {reason} for the system's words.
-const char16_t* const kUnwrittenMessage =
-    u"{file} を書き込めませんでした（{reason}）。作図は行われていません。";
-// The answer failed after the settings were replaced, and the old settings could not be put back:
-// the stored chain now runs ahead of the drawing, and only a new chain is sure.
-const char16_t* const kNotRestoredMessage =
-    u"kz37.dat を元に戻せませんでした（{reason}）。直列寸法は kz37 から作図し直して下さい。";
-
-std::u16string Filled(std::u16string text, std::u16string_view field, const std::u16string& value) {
-    const size_t at = text.find(field);
-    if (at != std::u16string::npos) text.replace(at, field.size(), value);
-    return text;
-}
-
-} // namespace
-
 void TForm1::ReportUnwritten(const char16_t* fileName, const std::u16string& reason) {
-    Host.ShowConfirmation(
-        Filled(Filled(kUnwrittenMessage, u"{file}", fileName), u"{reason}", reason));
+    Host.ShowConfirmation(UnwrittenMessage(fileName, reason));
 }
 
 bool TForm1::SaveDatFile() {
@@ -56,7 +33,7 @@ void TForm1::SaveRunFiles() {
 // host draws nothing. A process killed between the two renames leaves the new chain beside the
 // host's own file, which the host reads as not run; that window is two renames wide.
 bool TForm1::SaveDrawnRun() {
-    const std::u16string answerPath = ExeDir + kAnswerFileName;
+    const std::u16string answerPath = ExeDir + kTempFileName;
     platform::PendingFile settings, answer;
     if (!settings.Prepare(DatFile, SettingsFileBytes(), platform::FlushToDisk::Yes)) {
         ReportUnwritten(kDatFileName, platform::LastFileError());
@@ -77,8 +54,9 @@ bool TForm1::SaveDrawnRun() {
     const std::u16string restoreReason = platform::LastFileError();
     // The host's own input must not pass for the answer: without an answer there is no file.
     if (FileExistsSafe(answerPath)) DeleteFileSafe(answerPath);
-    ReportUnwritten(kAnswerFileName, answerReason);
-    if (!restored) Host.ShowConfirmation(Filled(kNotRestoredMessage, u"{reason}", restoreReason));
+    ReportUnwritten(kTempFileName, answerReason);
+    if (!restored)
+        Host.ShowConfirmation(FilledMessage(kNotRestoredMessage, kReasonField, restoreReason));
     return false;
 }
 

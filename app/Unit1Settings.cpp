@@ -1,6 +1,6 @@
 // TForm1 and the settings file kz37.dat it shares with the sibling tool kz37: loading it when the
 // dialog is shown and the bytes it is saved as after OK, both by the one table of fields in
-// SettingsFile.h (Unit1Save.cpp writes them).
+// SettingsFile.cpp (Unit1Save.cpp writes them).
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
 
@@ -8,8 +8,6 @@
 #include "util/MyFunc.h"
 
 #include <new>
-
-static_assert(SettingsTableIsWhole<TForm1>());
 
 void TForm1::OpenDatFile() {
     Fmx = kOpeningLeft;

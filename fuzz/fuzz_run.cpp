@@ -1,13 +1,19 @@
-// libFuzzer target: a whole run of the tool — any host file, any settings file, any dialog inputs
-// and a disk that may refuse to write — checked for what must hold whatever the input.
+// libFuzzer target: a whole run of either tool — any host file, any settings file, any dialog
+// inputs and a disk that may refuse to write — checked for what must hold whatever the input.
 //
-// Input: the host's JWC_TEMP.TXT, then a line "@@", the settings file kz37.dat, then a line "@@"
-// and the dialog's inputs, one "Name=Value" a line (see ApplyDirective). Without the first "@@"
-// there is no settings file.
+// Input: an optional first line "kz37" or "kz38" naming the tool (kz38 without one), the host's
+// JWC_TEMP.TXT, then a line "@@", the settings file kz37.dat, then a line "@@" and the dialog's
+// inputs and the scenario's switches, one "Name=Value" a line (see Split). An input is named as
+// the console names it: its control's name or its meaning. Without the first "@@" there is no
+// settings file.
+#include "app/DialogInputs.h"
+#include "app/Messages.h"
+#include "app/SettingsFile.h"
 #include "app/Unit1.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/ToolTexts.h"
 #include "util/MyFunc.h"
 
 #include <cmath>
@@ -20,46 +26,19 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
 
 constexpr std::string_view kSeparator = "\n@@\n";
-const std::u16string kGeneratingStatus = u"ファイル生成中です";
 
-// Every text the tool may put in a box, but for those naming a file it could not write.
-const char16_t* const kSystemMessages[] = {
-    u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。",
-    (u"寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
-     u"を選んで実行して下さい。"),
-    u"現在のレイヤグループの縮尺が正しくありませんので作図出来ません",
-    u"直前作図した垂直寸法線の内側を指定する事は出来ません。",
-    u"寸法が「0」になりますので作図出来ません",
-    u"寸法が大きすぎて作図出来ません",
-    u"始点側の端点・矢印を指定して下さい",
-    u"終点側の端点・矢印を指定して下さい",
-    u"端点（点マーカ）の倍率を指定して下さい",
-    u"矢印の長さを入力して下さい",
-    u"矢印の角度を入力して下さい",
-    u"寸法値の文字種類を指定して下さい",
-    u"寸法値の精度を指定して下さい",
-    u"寸法値の丸め方法を指定して下さい",
-    u"寸法値の小数点以下０表示を無しか有りか指定して下さい",
-    u"寸法値の単位をmmかｍか指定して下さい",
-    u"計測点と寸法補助線の距離　を入力して下さい",
-    u"寸法補助線のはみ出し距離　を入力して下さい",
-    u"逆矢印の寸法はみだし距離　を入力して下さい",
-};
-
-// A file the tool could not write, named with the system's reason.
-bool IsUnwrittenMessage(const std::u16string& text) {
-    for (const char16_t* file : {u"kz37.dat", u"JWC_TEMP.TXT"}) {
-        const std::u16string start = std::u16string(file) + u" を書き込めませんでした（";
-        if (text.starts_with(start) && text.ends_with(u"）。作図は行われていません。")) return true;
-    }
-    return false;
-}
+// The files of the tool's folder, named as the POSIX calls here take them.
+const std::string kTempName = platform::Utf16ToUtf8(kTempFileName);
+const std::string kDatName = platform::Utf16ToUtf8(kDatFileName);
+const std::string kLockName = platform::Utf16ToUtf8(kToolLockFileName);
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_run: %s\n", what);
@@ -67,7 +46,7 @@ bool IsUnwrittenMessage(const std::u16string& text) {
 }
 
 // Catches the command lines at the moment the run hands them to the writer: the status
-// "ファイル生成中です" is shown right before the answer is saved.
+// kWritingStatus is shown right before the answer is saved.
 struct CapturingHost : RecordingHost {
     TForm1* form = nullptr;
     std::optional<std::vector<std::u16string>> answerLines;
@@ -75,7 +54,7 @@ struct CapturingHost : RecordingHost {
 
     void RepaintLabel(platform::TLabel& label) override {
         RecordingHost::RepaintLabel(label);
-        if (!form || !form->JG || label.Caption != kGeneratingStatus) return;
+        if (!form || !form->JG || label.Caption != kWritingStatus) return;
         const TJGdata& jg = *form->JG;
         if (jg.t_MemN <= 0)
             answerLines = std::vector<std::u16string>{u"hq"};
@@ -93,6 +72,7 @@ struct FolderEntry {
 };
 
 struct Scenario {
+    const ToolKind* tool = &kKz38Tool;
     FolderEntry host, settings;
     std::vector<std::pair<std::string, std::string>> inputs;
     std::string presses = "O"; // O: OK, C: Cancel, in turn until the dialog closes
@@ -176,8 +156,21 @@ bool Same(const FolderEntry& a, const FolderEntry& b) {
     return a.kind == b.kind && a.bytes == b.bytes;
 }
 
+// The tool a first line names; the input without that line.
+const ToolKind& TakeTool(std::string_view& data) {
+    for (const ToolKind* tool : {&kKz37Tool, &kKz38Tool}) {
+        const std::string line = std::string(tool->Name) + "\n";
+        if (data.starts_with(line)) {
+            data.remove_prefix(line.size());
+            return *tool;
+        }
+    }
+    return kKz38Tool;
+}
+
 Scenario Split(std::string_view data) {
     Scenario s;
+    s.tool = &TakeTool(data);
     const size_t first = data.find(kSeparator);
     s.host = {FolderEntry::Kind::File, std::string(data.substr(0, first))};
     if (first == std::string_view::npos) return s;
@@ -219,26 +212,25 @@ Scenario Split(std::string_view data) {
 }
 
 // Puts a value into an input as a user could have: an edit's text on one line (a single-line
-// edit holds no line break), a list's or group's index, a check box's state.
+// edit holds no line break), a list's or group's index, a check box's state. A name that is no
+// input's is passed over.
 void ApplyInput(TForm1& form, const std::string& name, const std::string& value) {
+    const DialogInput* input = FindDialogInput(form, name);
+    if (!input) return;
     std::u16string text = platform::Utf8ToUtf16(value);
     std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-    platform::TEdit* edits[] = {&form.Edit1, &form.Edit2, &form.Edit3, &form.Edit4, &form.Edit5,
-                                &form.Edit6, &form.Edit7, &form.Edit8, &form.Edit9};
-    platform::TComboBox* combos[] = {&form.ComboBox1, &form.ComboBox2, &form.ComboBox3,
-                                     &form.ComboBox4, &form.ComboBox5};
-    platform::TRadioGroup* groups[] = {&form.RadioGroup1, &form.RadioGroup2};
-    platform::TCheckBox* boxes[] = {&form.CheckBox1, &form.CheckBox2, &form.CheckBox3,
-                                    &form.CheckBox4};
-    const std::u16string control = platform::Utf8ToUtf16(name);
-    for (auto* edit : edits)
-        if (edit->Name == control) edit->Text = text;
-    for (auto* combo : combos)
-        if (combo->Name == control) combo->SetItemIndex(TextToInt(text));
-    for (auto* group : groups)
-        if (group->Name == control) group->SetItemIndex(TextToInt(text));
-    for (auto* box : boxes)
-        if (box->Name == control) box->Checked = TextToInt(text) != 0;
+    std::visit(
+        [&](auto member) {
+            auto& control = form.*member;
+            using Control = std::remove_cvref_t<decltype(control)>;
+            if constexpr (std::is_same_v<Control, platform::TEdit>)
+                control.Text = text;
+            else if constexpr (std::is_same_v<Control, platform::TCheckBox>)
+                control.Checked = TextToInt(text) != 0;
+            else
+                control.SetItemIndex(TextToInt(text));
+        },
+        input->control);
 }
 
 // A number as the tool writes one: [-]digits[.digits][E[+|-]digits], finite when read back, and
@@ -358,31 +350,34 @@ void CheckSettings(const Scenario& s, const FolderEntry& settings) {
     if (!body.starts_with("\xEF\xBB\xBF")) Fail("saved settings lack the UTF-8 mark");
     body.remove_prefix(3);
     const auto lines = CrLfLines(body, true);
-    if (lines.size() != 31) Fail("saved settings are not 31 lines");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const bool text = i >= 7 && i <= 15;
-        if (!text && !IsWrittenNumber(lines[i])) Fail("a settings number does not read back");
-        if (i >= 18 && i <= 21 && lines[i] != u"0" && lines[i] != u"1")
+    if (lines.size() != SettingsLine::Count) Fail("saved settings are not 31 lines");
+    for (int32_t line = 0; line < SettingsLine::Count; ++line) {
+        const std::u16string& text = lines[static_cast<size_t>(line)];
+        const SettingsKind kind = SettingsKindOf(line);
+        if (kind != SettingsKind::EditText && !IsWrittenNumber(text))
+            Fail("a settings number does not read back");
+        if (kind == SettingsKind::CheckBox && text != u"0" && text != u"1")
             Fail("a settings check box is not 0 or 1");
     }
 }
 
-// Without an answer the host draws nothing, so the chain stored must be the one loaded: each
-// coordinate as the tool writes the value it read (the options and the position may have been
-// saved).
+// Without an answer the host draws nothing, so the chain stored must be the one loaded: kz37
+// leaves the settings file as it was, kz38 writes each coordinate as it writes the value it read
+// (the options and the position may have been saved).
 void CheckChainFollowsTheAnswer(const Scenario& s, const FolderEntry& answer,
                                 const FolderEntry& settings) {
     const bool answered = answer.kind == FolderEntry::Kind::File && !Same(answer, s.host);
-    if (answered || s.settings.kind != FolderEntry::Kind::File || Same(settings, s.settings))
-        return;
+    if (answered || Same(settings, s.settings)) return;
+    if (!s.tool->NeedsSettingsFile) Fail("kz37 changed the settings without an answer");
+    if (s.settings.kind != FolderEntry::Kind::File) return;
     platform::TextEncoding encoding{};
     std::vector<std::u16string> before, after;
     platform::SplitLines(
         platform::DecodeText(s.settings.bytes, encoding, platform::Unmarked::Utf8WhenValid),
         before);
     platform::SplitLines(platform::DecodeText(settings.bytes, encoding), after);
-    if (after.size() != 31) Fail("saved settings are not 31 lines");
-    for (size_t line = 25; line < 31 && line < before.size(); ++line)
+    if (after.size() != SettingsLine::Count) Fail("saved settings are not 31 lines");
+    for (size_t line = SettingsLine::P1x; line < after.size() && line < before.size(); ++line)
         if (RealToText(TextToReal(before[line])) != after[line])
             Fail("the chain moved without an answer");
 }
@@ -392,8 +387,8 @@ void CheckChainFollowsTheAnswer(const Scenario& s, const FolderEntry& answer,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Scenario s = Split(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const auto& name : FolderNames()) RemovePath(Folder() + name);
-    Place("JWC_TEMP.TXT", s.host);
-    Place("kz37.dat", s.settings);
+    Place(kTempName, s.host);
+    Place(kDatName, s.settings);
     platform::SetExecutableFolder(platform::Utf8ToUtf16(Folder()));
     platform::SetWriteFailureForTest(s.writeFails);
 
@@ -401,7 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.Left = s.left;
     host.Top = s.top;
     {
-        TForm1 form(host);
+        TForm1 form(host, *s.tool);
         host.form = &form;
         form.FormShow();
         if (!host.CloseRequested) {
@@ -423,16 +418,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     platform::SetWriteFailureForTest(false);
 
-    for (const auto& text : host.Boxes()) {
-        bool known = IsUnwrittenMessage(text);
-        for (const char16_t* message : kSystemMessages) known = known || text == message;
-        if (!known) Fail("a box shows a text that is not the tool's own");
-    }
+    for (const auto& text : host.Boxes())
+        if (!testsupport::IsToolMessage(text))
+            Fail("a box shows a text that is not the tool's own");
     for (const auto& name : FolderNames())
-        if (name != "JWC_TEMP.TXT" && name != "kz37.dat" && name != "kz37.lock")
+        if (name != kTempName && name != kDatName && name != kLockName)
             Fail("a stray file is left behind");
-    const FolderEntry answer = Observe("JWC_TEMP.TXT");
-    const FolderEntry settings = Observe("kz37.dat");
+    const FolderEntry answer = Observe(kTempName);
+    const FolderEntry settings = Observe(kDatName);
     CheckAnswer(s, host, answer);
     CheckSettings(s, settings);
     CheckChainFollowsTheAnswer(s, answer, settings);

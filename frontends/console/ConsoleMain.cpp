@@ -1,6 +1,7 @@
 // The headless kz38 or kz37: the same dialog TForm1, shown as text, filled from command-line
 // options and answered OK or Cancel, so the tools can run in scripts and tests without the host's
 // screen. The build makes one program of this source for each tool, naming its ToolKind KZ_TOOL.
+#include "app/DialogInputs.h"
 #include "app/Unit1.h"
 #include "frontends/console/ConsoleHost.h"
 #include "platform/Console.h"
@@ -8,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -22,35 +24,21 @@ constexpr int kExitDone = 0;
 constexpr int kExitNothingWritten = 1;
 constexpr int kExitUsage = 2;
 
-// One input of the dialog as an option: by the control's name or by what it means.
+// The dialog's inputs as options, in the dialog's tab order: by the control's name or by what it
+// means.
 struct InputOption {
     const char* meaning;
     platform::TControl* control;
 };
 
-std::vector<InputOption> InputOptions(TForm1& f) {
-    return {
-        {"start-marker", &f.ComboBox1},
-        {"end-marker", &f.ComboBox2},
-        {"text-type", &f.ComboBox3},
-        {"magnification", &f.Edit1},
-        {"prefix", &f.Edit2},
-        {"suffix", &f.Edit3},
-        {"text-gap", &f.Edit4},
-        {"precision", &f.ComboBox4},
-        {"arrow-length", &f.Edit7},
-        {"arrow-angle", &f.Edit8},
-        {"grouping", &f.CheckBox1},
-        {"unit-text", &f.CheckBox2},
-        {"rounding", &f.ComboBox5},
-        {"zeros", &f.RadioGroup1},
-        {"unit", &f.RadioGroup2},
-        {"full-width", &f.CheckBox3},
-        {"dimension-entity", &f.CheckBox4},
-        {"point-gap", &f.Edit5},
-        {"extension-overshoot", &f.Edit6},
-        {"reverse-overshoot", &f.Edit9},
-    };
+std::vector<InputOption> InputOptions(TForm1& form) {
+    std::vector<InputOption> options;
+    for (const DialogInput& input : kDialogInputs)
+        options.push_back({input.meaning, &ControlOf(form, input)});
+    std::stable_sort(options.begin(), options.end(), [](const auto& a, const auto& b) {
+        return a.control->TabOrder < b.control->TabOrder;
+    });
+    return options;
 }
 
 std::string Utf8(const std::u16string& text) {
@@ -223,7 +211,6 @@ int main(int argc, char** argv) {
     platform::PrepareConsole();
     console::ConsoleHost host(stderr);
     TForm1 form(host, kTool);
-    const std::vector<InputOption> options = InputOptions(form);
 
     bool ok = false, cancel = false;
     std::u16string folder;
@@ -247,11 +234,9 @@ int main(int argc, char** argv) {
             folder = text.substr(6);
         } else if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
             const std::string name = arg.substr(2, arg.find('=') - 2);
-            platform::TControl* control = nullptr;
-            for (const InputOption& option : options)
-                if (name == option.meaning || name == Utf8(option.control->Name))
-                    control = option.control;
-            if (!control) return Usage("unknown option --" + name);
+            const DialogInput* input = FindDialogInput(form, name);
+            if (!input) return Usage("unknown option --" + name);
+            platform::TControl* control = &ControlOf(form, *input);
             const std::u16string value = text.substr(text.find(u'=') + 1);
             if (!FitsOneLine(value))
                 return Usage("--" + name + " holds a line break or NUL; an input is one line");

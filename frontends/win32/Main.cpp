@@ -1,6 +1,7 @@
 // Program entry of a tool's dialog program, kz38.exe or kz37.exe (the build names the tool's
 // ToolKind KZ_TOOL): creates the one dialog and runs it until it closes; with the quick switch
 // (/q) it draws with the options of the last run without showing the dialog.
+#include "app/Messages.h"
 #include "app/Unit1.h"
 #include "frontends/win32/Win32Form.h"
 #include "platform/System.h"
@@ -22,15 +23,6 @@ bool IsQuickSwitch(const std::u16string& argument) {
            (argument[1] == u'q' || argument[1] == u'Q');
 }
 
-// A user who mistyped the switch in a batch file is told so, rather than given the dialog they
-// meant to skip or a run they did not ask for.
-std::u16string UnknownArgumentMessage(const std::u16string& argument) {
-    return u"引数「" + argument +
-           u"」は使えません。\n"
-           u"ダイアログなしで前回の設定のまま作図するには /q を付け、"
-           u"ダイアログを開くには引数なしで起動して下さい。";
-}
-
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -45,7 +37,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     for (int i = 1; i < __argc; ++i) {
         const std::u16string argument(reinterpret_cast<const char16_t*>(__wargv[i]));
         if (!IsQuickSwitch(argument)) {
-            host.ShowMessage(UnknownArgumentMessage(argument));
+            // A user who mistyped the switch in a batch file is told so, rather than given the
+            // dialog they meant to skip or a run they did not ask for.
+            host.ShowMessage(FilledMessage(kUnknownArgumentMessage, kArgumentField, argument));
             return kExitUnknownArgument;
         }
         quick = true;

@@ -80,10 +80,7 @@ inline std::vector<std::u16string> SettingsLines() {
 class FormFixture : public ::testing::Test {
   protected:
     void SetUp() override { platform::SetExecutableFolder(folder.Dir()); }
-    void TearDown() override {
-        platform::SetExecutableFolder(u"");
-        ExeDir.clear();
-    }
+    void TearDown() override { platform::SetExecutableFolder(u""); }
 
     void WriteHost(const std::vector<std::u16string>& lines) {
         WriteBytes(HostFile(), HostBytes(lines));

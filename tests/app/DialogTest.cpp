@@ -2,6 +2,8 @@
 // without a settings file.
 #include "AppFixture.h"
 
+#include "app/Messages.h"
+
 #include "app/SettingsFile.h"
 
 #include "util/MyFunc.h"
@@ -246,7 +248,7 @@ class ShownDialog : public FormFixture {
 
 TEST_F(ShownDialog, ShowFillsTextTypesLoadsSettingsAndMovesTheForm) {
     TForm1& f = Show();
-    EXPECT_EQ(ExeDir, folder.Dir());
+    EXPECT_EQ(f.ExeDir, folder.Dir());
     EXPECT_EQ(f.DatFile, folder.Dir() + u"kz37.dat");
     const std::vector<std::u16string> types = {
         u"現在の文字種(No3)", u"No1: W2 H2 D0",   u"No2: W2.5 H2.5 D0", u"No3: W3 H3 D0.5",
@@ -278,7 +280,8 @@ TEST_F(ShownDialog, CurrentTextTypeEntryShowsFreeOrTheNumberAsItIs) {
 }
 
 // Each check fails alone (all others passing), in the table's order; the message and focus
-// are those of the first failing check, and the dialog stays open.
+// are those of the first failing check, and the dialog stays open. The messages are written out
+// here rather than taken from the catalogue: this table pins their exact text.
 TEST_F(ShownDialog, OkChecksReportTheFirstFailureAndKeepTheDialogOpen) {
     struct Case {
         const char* what;
@@ -373,9 +376,7 @@ TEST_F(FormFixture, WithoutSettingsFileTheToolRefusesAndWritesNothing) {
     TForm1& f = Show();
     EXPECT_EQ(host.Events,
               (std::vector<RecordingHost::Event>{
-                  {Kind::Confirmation,
-                   u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。"},
-                  {Kind::Close, {}}}));
+                  {Kind::Confirmation, kNoChainMessage}, {Kind::Close, {}}}));
     f.FormClose();
     EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));

@@ -3,6 +3,8 @@
 // without a settings file, and kz38 going on from the chain kz37 stored.
 #include "AppFixture.h"
 
+#include "app/Messages.h"
+
 #include "app/SettingsFile.h"
 
 #include <algorithm>
@@ -11,11 +13,6 @@
 using Kind = RecordingHost::Kind;
 
 namespace {
-
-const char16_t* const kMissingPoints =
-    u"寸法を測る１点目・２点目と寸法線の位置の３点を指示して下さい。";
-const char16_t* const kZeroLength = u"寸法が「0」になりますので作図出来ません";
-const char16_t* const kOverflow = u"寸法が大きすぎて作図出来ません";
 
 // The lines from the first entity command on: what a run drew, without the attributes.
 std::vector<std::u16string> DrawnLines(const std::vector<std::u16string>& answer) {
@@ -43,8 +40,8 @@ class FirstDim : public FormFixture {
 
     void NewForm() {
         host.Clear();
-        ExeDir = folder.Dir();
         form = std::make_unique<TForm1>(host, kKz37Tool);
+        form->ExeDir = folder.Dir();
         form->DatFile = folder.Dir() + u"kz37.dat";
         form->JG = std::make_unique<TJGdata>();
         FillExchangeData(*form->JG);
@@ -259,8 +256,8 @@ TEST_P(FirstDimSequence, SendsTheWholeCommandSequenceAndStoresTheChainAsPicked) 
     ExpectCommandLines(EntityLinesSent(*form->JG, c.layerGroup), c.lines);
     EXPECT_EQ(ReadBytes(HostFile()), form->JG->BuildTempBytes());
     EXPECT_EQ(host.Events,
-              (std::vector<RecordingHost::Event>{{Kind::Repaint, u"処理中です"},
-                                                 {Kind::Repaint, u"ファイル生成中です"}}));
+              (std::vector<RecordingHost::Event>{{Kind::Repaint, kWorkingStatus},
+                                                 {Kind::Repaint, kWritingStatus}}));
     const TForm1& f = *form;
     EXPECT_TRUE(f.AnswerWritten);
     EXPECT_TRUE(f.SettingsToSave);
@@ -286,30 +283,30 @@ TEST_F(FirstDim, RefusalsAnswerNothingAndLeaveTheSettingsUnsaved) {
          [](TForm1& f) {
              f.JG->IPoints[2] = {true, 700, 1000, 0};
          },
-         kZeroLength},
+         kZeroLengthMessage},
         {"measured points level within 1e-10",
          [](TForm1& f) {
              f.JG->IPoints[2] = {true, 700, 1000 + 5e-11, 0};
          },
-         kZeroLength},
+         kZeroLengthMessage},
         {"level along the turned axis",
          [](TForm1& f) {
              f.JG->Jikukaku = 90;
              f.JG->IPoints[2] = {true, 0, 2500, 0};
          },
-         kZeroLength},
+         kZeroLengthMessage},
         {"point 3 not handed over", [](TForm1& f) { f.JG->IPoints[3].flg = false; },
-         kMissingPoints},
-        {"a gap of 1e308 paper mm", [](TForm1& f) { f.Edit5.Text = u"1e308"; }, kOverflow},
+         kKz37MissingPointsMessage},
+        {"a gap of 1e308 paper mm", [](TForm1& f) { f.Edit5.Text = u"1e308"; }, kOverflowMessage},
         {"an arrow of 1000 paper mm at scale 1e306",
          [](TForm1& f) {
              f.JG->LGrpScale[0] = 1e306;
              f.Edit7.Text = u"1000";
          },
-         kOverflow},
+         kOverflowMessage},
         {"a measured point beyond the largest real",
          [](TForm1& f) { f.JG->IPoints[1].y = std::numeric_limits<double>::infinity(); },
-         kOverflow},
+         kOverflowMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -387,7 +384,7 @@ TEST_F(FirstDimShown, OpensOnlyWhenThePointsOneToThreeWereHandedOver) {
                 continue;
             }
             EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{
-                                       {Kind::Confirmation, kMissingPoints}, {Kind::Close, {}}}));
+                                       {Kind::Confirmation, kKz37MissingPointsMessage}, {Kind::Close, {}}}));
             f.FormClose();
             EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
             EXPECT_EQ(std::filesystem::exists(SettingsFile()), settingsExist);
@@ -445,8 +442,8 @@ TEST_F(FirstDimShown, RefusalAfterOkLeavesBothFilesAsTheyWere) {
         const char16_t* gap;
         const char16_t* message;
     } cases[] = {
-        {"level", {u"hp1 0 1000", u"hp2 300 1000", u"hp3 1500 500"}, u"2", kZeroLength},
-        {"overflow", {u"hp1 0 0", u"hp2 0 1000", u"hp3 1500 500"}, u"1e308", kOverflow},
+        {"level", {u"hp1 0 1000", u"hp2 300 1000", u"hp3 1500 500"}, u"2", kZeroLengthMessage},
+        {"overflow", {u"hp1 0 0", u"hp2 0 1000", u"hp3 1500 500"}, u"1e308", kOverflowMessage},
     };
     for (const bool settingsExist : {false, true}) {
         for (const auto& c : cases) {

@@ -3,6 +3,8 @@
 // order of these refusals.
 #include "AppFixture.h"
 
+#include "app/Messages.h"
+
 #include "platform/FolderLock.h"
 
 #include <chrono>
@@ -11,17 +13,6 @@
 using Kind = RecordingHost::Kind;
 
 namespace {
-
-const char16_t* const kNoChain =
-    u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
-const char16_t* const kKz38NoPoint =
-    u"寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から "
-    u"kz38.bat を選んで実行して下さい。";
-const char16_t* const kKz37NoPoints =
-    u"寸法を測る１点目・２点目と寸法線の位置の３点を指示して下さい。";
-const char16_t* const kBadScale = u"現在のレイヤグループの縮尺が正しくありませんので作図出来ません";
-const char16_t* const kFolderBusy =
-    u"同じフォルダで kz37 か kz38 が実行中です。終了してから実行し直して下さい。";
 
 // The host's file for the tool: HostLines with point 1 as `pointLine` (none when empty), and for
 // kz37 its points 2 and 3 after it.
@@ -85,7 +76,8 @@ TEST_F(RefusalAtShow, EachToolRefusesWhenPointOneWasNotHandedOver) {
             WriteSettings(SettingsLines());
             std::filesystem::remove(HostFile());
             if (c.hostFile) WriteHost(HostLinesFor(*tool, c.pointLine));
-            ExpectRefusal(*tool, tool == &kKz38Tool ? kKz38NoPoint : kKz37NoPoints);
+            ExpectRefusal(*tool, tool == &kKz38Tool ? kKz38MissingPointsMessage
+                                                    : kKz37MissingPointsMessage);
         }
         SCOPED_TRACE(std::string(tool->Name) + ": point 1 padded as the host writes it");
         WriteHost(HostLinesFor(*tool, u"hp1      0   2500"));
@@ -102,7 +94,7 @@ TEST_F(RefusalAtShow, SecondRunOnTheFirstOnesAnswerRefuses) {
     first.Button1Click();
     first.FormClose();
     ASSERT_TRUE(first.AnswerWritten);
-    ExpectRefusal(kKz38Tool, kKz38NoPoint);
+    ExpectRefusal(kKz38Tool, kKz38MissingPointsMessage);
 }
 
 // A current layer group's scale of 0, below 0 or no number (which reads as 0, infinities and
@@ -139,7 +131,7 @@ TEST_F(RefusalAtShow, EachToolRefusesAScaleTheHostNeverSends) {
             if (c.opens)
                 ExpectOpens(*tool);
             else
-                ExpectRefusal(*tool, kBadScale);
+                ExpectRefusal(*tool, kScaleMessage);
         }
     }
 }
@@ -149,12 +141,12 @@ TEST_F(RefusalAtShow, RefusalsComeInTheirOrder) {
     auto lines = HostLinesFor(kKz38Tool, u"");
     lines[1] = u"hs 0 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100";
     WriteHost(lines);
-    ExpectRefusal(kKz38Tool, kNoChain);
+    ExpectRefusal(kKz38Tool, kNoChainMessage);
     WriteSettings(SettingsLines());
-    ExpectRefusal(kKz38Tool, kKz38NoPoint);
+    ExpectRefusal(kKz38Tool, kKz38MissingPointsMessage);
     lines.push_back(u"hp1 0 2500");
     WriteHost(lines);
-    ExpectRefusal(kKz38Tool, kBadScale);
+    ExpectRefusal(kKz38Tool, kScaleMessage);
 }
 
 // Another run holds the folder (its dialog open, or its files not yet written): this one waits
@@ -172,8 +164,9 @@ TEST_F(RefusalAtShow, FolderHeldByAnotherRunIsRefusedUntilItsEnd) {
         form = std::make_unique<TForm1>(host, *tool);
         form->ToolLockWait = std::chrono::milliseconds(0);
         form->FormShow();
-        EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Confirmation, kFolderBusy},
-                                                                  {Kind::Close, {}}}));
+        EXPECT_EQ(host.Events,
+                  (std::vector<RecordingHost::Event>{{Kind::Confirmation, kToolFolderBusyMessage},
+                                                     {Kind::Close, {}}}));
         EXPECT_EQ(form->JG, nullptr);
         form->FormClose();
     }

@@ -2,6 +2,8 @@
 // value, end markers), its refusals, the value text and the text angle.
 #include "AppFixture.h"
 
+#include "app/Messages.h"
+
 #include "util/MyFunc.h"
 
 #include <cmath>
@@ -23,9 +25,9 @@ class Run : public FormFixture {
     // A fresh form and exchange data as above, for each case of a table.
     void NewForm() {
         host.Clear();
-        ExeDir = folder.Dir();
         form = std::make_unique<TForm1>(host);
         TForm1& f = *form;
+        f.ExeDir = folder.Dir();
         f.DatFile = folder.Dir() + u"kz37.dat";
         f.JG = std::make_unique<TJGdata>();
         FillExchangeData(*f.JG);
@@ -412,10 +414,9 @@ TEST_F(Run, WritesTheAnswerAndShowsProgressOnTheStatusLine) {
     form->SaveRunFiles();
     EXPECT_TRUE(form->AnswerWritten);
     EXPECT_EQ(ReadBytes(HostFile()), form->JG->BuildTempBytes());
-    EXPECT_EQ(host.Events,
-              (std::vector<RecordingHost::Event>{{Kind::Repaint, u"処理中です"},
-                                                 {Kind::Repaint, u"ファイル生成中です"}}));
-    EXPECT_EQ(form->LabelM.Caption, u"ファイル生成中です");
+    EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Repaint, kWorkingStatus},
+                                                              {Kind::Repaint, kWritingStatus}}));
+    EXPECT_EQ(form->LabelM.Caption, kWritingStatus);
 }
 
 // Within the chain, its ends included, whichever way round the ends were stored.
@@ -434,9 +435,8 @@ TEST_F(Run, RefusesAPointWithinTheChain) {
         WriteBytes(HostFile(), "host");
         form->JG->S_Init();
         form->RunGaibuProc();
-        EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{
-                                   {Kind::Confirmation,
-                                    u"直前作図した垂直寸法線の内側を指定する事は出来ません。"}}));
+        EXPECT_EQ(host.Events,
+                  (std::vector<RecordingHost::Event>{{Kind::Confirmation, kInsideMessage}}));
         EXPECT_EQ(form->JG->t_MemN, 0);
         EXPECT_EQ(ReadBytes(HostFile()), "host");
         EXPECT_TRUE(form->LabelM.Caption.empty());
@@ -464,8 +464,7 @@ TEST_F(Run, RefusesADimensionOfZeroLengthAndKeepsTheLoadedChain) {
     WriteBytes(HostFile(), "host");
     form->JG->S_Init();
     form->RunGaibuProc();
-    EXPECT_EQ(host.Boxes(),
-              (std::vector<std::u16string>{u"寸法が「0」になりますので作図出来ません"}));
+    EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kZeroLengthMessage}));
     EXPECT_EQ(form->JG->t_MemN, 0);
     EXPECT_EQ(ReadBytes(HostFile()), "host");
     EXPECT_TRUE(form->LabelM.Caption.empty());
@@ -508,9 +507,9 @@ TEST_F(Run, OverflowingDrawingIsRefusedWithItsMessageAndKeepsTheLoadedChain) {
         WriteBytes(HostFile(), "host");
         form->JG->S_Init();
         form->RunGaibuProc();
-        EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{
-                                   {Kind::Repaint, u"処理中です"},
-                                   {Kind::Confirmation, u"寸法が大きすぎて作図出来ません"}}));
+        EXPECT_EQ(host.Events,
+                  (std::vector<RecordingHost::Event>{{Kind::Repaint, kWorkingStatus},
+                                                     {Kind::Confirmation, kOverflowMessage}}));
         EXPECT_FALSE(form->AnswerReady);
         EXPECT_EQ(ReadBytes(HostFile()), "host");
 
@@ -535,7 +534,7 @@ TEST_F(Run, MarkedBufferWritesNoAnswerAndKeepsTheLoadedChain) {
     form->RunGaibuProc();
     EXPECT_FALSE(form->AnswerReady);
     EXPECT_EQ(ReadBytes(HostFile()), "host");
-    EXPECT_EQ(host.Boxes(), std::vector<std::u16string>{u"寸法が大きすぎて作図出来ません"});
+    EXPECT_EQ(host.Boxes(), std::vector<std::u16string>{kOverflowMessage});
     form->SaveDatFile();
     const auto saved = FileLines(SettingsFile());
     ASSERT_EQ(saved.size(), 31u);

@@ -3,6 +3,8 @@
 // could not be written and why, and nothing of ours is left in the folder.
 #include "AppFixture.h"
 
+#include "app/Messages.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -11,8 +13,8 @@
 namespace {
 
 const char16_t* const kReason = u"試しの失敗";
-const char16_t* const kInside = u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
 
+// Written out in full: these pin how the file's name and the reason fill the catalogue's texts.
 std::u16string Unwritten(const char16_t* file) {
     return std::u16string(file) + u" を書き込めませんでした（" + kReason +
            u"）。作図は行われていません。";
@@ -203,7 +205,7 @@ TEST_F(SaveRunFiles, OptionsThatCannotBeSavedAfterARefusalAreNamed) {
     Prepare(kKz38Tool, true, u"hp1 0 500");
     const FileState hostBefore = StateOf(HostFile()), settingsBefore = StateOf(SettingsFile());
     RunOk(kKz38Tool, {{u"kz37.dat", platform::WriteStage::Contents}});
-    EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kInside, Unwritten(u"kz37.dat")}));
+    EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kInsideMessage, Unwritten(u"kz37.dat")}));
     EXPECT_EQ(StateOf(HostFile()), hostBefore);
     EXPECT_EQ(StateOf(SettingsFile()), settingsBefore);
     ExpectNothingElseInTheFolder();

@@ -3,14 +3,13 @@
 // nothing, and the lines of a file without a chain.
 #include "AppFixture.h"
 
+#include "app/Messages.h"
+
 #include "app/SettingsFile.h"
 
 using Kind = RecordingHost::Kind;
 
 namespace {
-
-const char16_t* const kNoChain =
-    u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
 
 std::vector<std::u16string> WithLine(size_t index, const std::u16string& text) {
     auto lines = SettingsLines();
@@ -78,7 +77,7 @@ TEST_F(Settings, EmptyFileOpensWithDefaultsAndOkAsksForTheTextType) {
     EXPECT_EQ(f.ComboBox3.ItemIndex(), -1);
     host.Clear();
     f.Button1Click();
-    EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{u"寸法値の文字種類を指定して下さい"}));
+    EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kTextTypeMessage}));
 }
 
 TEST_F(Settings, ShortFileAppliesTheLinesItHas) {
@@ -209,8 +208,7 @@ TEST_F(Settings, RefusedRunKeepsTheStoredChainInItsOwnFrame) {
     host.Clear();
     f.Button1Click();
     f.FormClose();
-    EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{
-                                u"直前作図した垂直寸法線の内側を指定する事は出来ません。"}));
+    EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kInsideMessage}));
     EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
     lines[0] = u"7";
     lines[1] = u"9";
@@ -235,7 +233,7 @@ TEST_F(Settings, FileWithoutScaleLineRefusesTheRunAndStaysAsItWas) {
         f.Button1Click();
         ASSERT_TRUE(f.OKflag);
         f.FormClose();
-        EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kNoChain}));
+        EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kNoChainMessage}));
         EXPECT_FALSE(f.AnswerWritten);
         EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
         EXPECT_EQ(ReadBytes(SettingsFile()), settingsBefore);

@@ -153,8 +153,9 @@ TEST_F(Console, WithoutATerminalShowsTheDialogAndCancels) {
     EXPECT_EQ(Settings(), settings);
 }
 
-// A failed check, a point within the chain, a missing or scale-less settings file: exit 1,
-// the message on standard error, no answer.
+// A failed check, a point within the chain, a missing or scale-less settings file, a layer group's
+// scale of 0: exit 1, the message on standard error, no answer. The messages are written out: what
+// the program prints is pinned byte for byte.
 struct Refusal {
     const char* name; // letters and digits only: it names the test
     void (*prepare)(Console&);
@@ -181,6 +182,14 @@ const Refusal kRefusals[] = {
          c.WriteSettingsLines(lines);
      },
      "--ok", kNoChain, Refusal::SettingsKept},
+    // A scale the host never sends: refused before the dialog opens, nothing saved.
+    {"LayerGroupScale0",
+     [](Console& c) {
+         c.ReplaceHostLine(u"hs ",
+                           u"hs 0 50 100 100 100 100 100 100 100 100 100 100 100 100 100 100");
+     },
+     "--ok", "現在のレイヤグループの縮尺が正しくありませんので作図出来ません\n",
+     Refusal::SettingsKept},
     // The options and the position are saved; the chain as it was.
     {"PointWithinTheChain", [](Console& c) { c.ReplaceHostLine(u"hp1 ", u"hp1 0 1000"); }, "--ok",
      "直前作図した垂直寸法線の内側を指定する事は出来ません。\n", Refusal::SettingsSaved},
@@ -318,12 +327,34 @@ TEST_F(Console, UsageErrorsExitTwoAndTouchNothing) {
 TEST_F(Console, HelpListsEveryInputWithTheDialogsLabel) {
     const Outcome o = Kz38("--help");
     EXPECT_EQ(o.status, 0);
-    for (const char* text : {"--ComboBox1, --start-marker", "--Edit9, --reverse-overshoot",
-                             "--CheckBox4, "
-                             "--dimension-entity",
-                             "逆矢印の寸法はみだし距離 図寸mm: text, at most 16 characters",
+    for (const char* text : {"逆矢印の寸法はみだし距離 図寸mm: text, at most 16 characters",
                              "寸法図形化: 0 or 1", "寸法値の単位: entry number or text: 0 mm 1 ｍ"})
         EXPECT_NE(o.out.find(text), std::string::npos) << text;
+    // Every input under both its names, in the order the dialog's Tab key visits them.
+    size_t at = 0;
+    for (const char* names : {"--ComboBox1, --start-marker",
+                              "--ComboBox2, --end-marker",
+                              "--ComboBox3, --text-type",
+                              "--Edit1, --magnification",
+                              "--Edit2, --prefix",
+                              "--Edit3, --suffix",
+                              "--Edit4, --text-gap",
+                              "--ComboBox4, --precision",
+                              "--Edit7, --arrow-length",
+                              "--Edit8, --arrow-angle",
+                              "--CheckBox1, --grouping",
+                              "--CheckBox2, --unit-text",
+                              "--ComboBox5, --rounding",
+                              "--RadioGroup1, --zeros",
+                              "--RadioGroup2, --unit",
+                              "--CheckBox3, --full-width",
+                              "--CheckBox4, --dimension-entity",
+                              "--Edit5, --point-gap",
+                              "--Edit6, --extension-overshoot",
+                              "--Edit9, --reverse-overshoot"}) {
+        at = o.out.find(std::string("\n  ") + names + "\n", at);
+        EXPECT_NE(at, std::string::npos) << names << " missing or out of order";
+    }
 }
 
 // A file that cannot be replaced (the folder refuses new entries, or the file itself is

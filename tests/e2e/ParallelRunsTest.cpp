@@ -4,6 +4,7 @@
 // (20 here; a few hundred for a long run by hand).
 #include "tests/support/Example.h"
 #include "tests/support/Files.h"
+#include "tests/support/ToolTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,14 @@ namespace {
 
 constexpr int kDefaultPairs = 20;
 
-const std::string kStatusTexts = "処理中です\nファイル生成中です\n";
+const std::string kStatusTexts = ErrorLine(kWorkingStatus) + ErrorLine(kWritingStatus);
 // What the run that comes second says: it finds the first one's answer, which hands over no point,
 // or, when the first held the folder all the while it waited, that the folder is busy.
 const std::map<std::string, std::string> kSecondRunMessages = {
-    {"kz38", "寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
-             "を選んで実行して下さい。\n"},
-    {"kz37", "寸法を測る１点目・２点目と寸法線の位置の３点を指示して下さい。\n"},
+    {"kz38", ErrorLine(kKz38MissingPointsMessage)},
+    {"kz37", ErrorLine(kKz37MissingPointsMessage)},
 };
-const std::string kBusy =
-    "同じフォルダで kz37 か kz38 が実行中です。終了してから実行し直して下さい。\n";
+const std::string kBusy = ErrorLine(kToolFolderBusyMessage);
 
 int Pairs() {
     const char* wanted = std::getenv("KZ38_PARALLEL_PAIRS");

@@ -7,6 +7,7 @@
 #include "tests/support/Example.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/ToolTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,39 +42,20 @@ constexpr uid_t kNobody = 65534;
 // A run takes milliseconds; one still going after this has hung.
 constexpr unsigned kHangSeconds = 60;
 
-const char* const kStatusTexts = "処理中です\nファイル生成中です\n";
-const char* const kNoChain =
-    "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。\n";
-const char* const kNoTextType = "寸法値の文字種類を指定して下さい\n";
-const char* const kNoPoint = "寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から "
-                             "kz38.bat を選んで実行して下さい。\n";
+const std::string kStatusTexts = ErrorLine(kWorkingStatus) + ErrorLine(kWritingStatus);
+const std::string kNoChain = ErrorLine(kNoChainMessage);
+const std::string kNoTextType = ErrorLine(kTextTypeMessage);
+const std::string kNoPoint = ErrorLine(kKz38MissingPointsMessage);
 
 // What the tool says when `file` could not be written for the reason of `code` (an errno).
-std::string Unwritten(const char* file, int code) {
-    return std::string(file) + " を書き込めませんでした（" + std::strerror(code) +
-           "）。作図は行われていません。\n";
+std::string Unwritten(const char16_t* file, int code) {
+    return ErrorLine(UnwrittenMessage(file, platform::Utf8ToUtf16(std::strerror(code))));
 }
 
-// Every line the headless kz38 may print on standard error during a run, but for those naming
-// a file it could not write.
-const char* const kKnownLines[] = {
-    "処理中です",
-    "ファイル生成中です",
-    "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。",
-    ("寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
-     "を選んで実行して下さい。"),
-    "直前作図した垂直寸法線の内側を指定する事は出来ません。",
-    "寸法が「0」になりますので作図出来ません",
-    "寸法が大きすぎて作図出来ません",
-    "寸法値の文字種類を指定して下さい",
-};
-
-bool IsUnwrittenLine(const std::string& line) {
-    for (const char* file : {"kz37.dat", "JWC_TEMP.TXT"}) {
-        const std::string start = std::string(file) + " を書き込めませんでした（";
-        if (line.starts_with(start) && line.ends_with("）。作図は行われていません。")) return true;
-    }
-    return false;
+// A line the headless kz38 may print on standard error during a run.
+bool IsKnownLine(const std::string& line) {
+    const std::u16string text = platform::Utf8ToUtf16(line);
+    return text == kWorkingStatus || text == kWritingStatus || IsToolMessage(text);
 }
 
 bool Shell(const std::string& command) {
@@ -260,9 +242,8 @@ Outcome RunKz38(const FaultFolder& folder, bool asNobody, rlim_t fileSizeLimit =
         size_t end = o.err.find('\n', start);
         if (end == std::string::npos) end = o.err.size();
         const std::string line = o.err.substr(start, end - start);
-        bool known = IsUnwrittenLine(line);
-        for (const char* text : kKnownLines) known = known || line == text;
-        if (!known) return ::testing::AssertionFailure() << "unexpected output: " << line;
+        if (!IsKnownLine(line))
+            return ::testing::AssertionFailure() << "unexpected output: " << line;
         start = end + 1;
     }
     return ::testing::AssertionSuccess();
@@ -312,13 +293,13 @@ const DiskFault kDiskFaults[] = {
      [](FaultFolder& f) -> std::string {
          return f.MakeImmutable(f.path) ? "" : "no immutable flag on this file system";
      },
-     false, 1, kStatusTexts + Unwritten("kz37.dat", EPERM), std::nullopt},
+     false, 1, kStatusTexts + Unwritten(kDatFileName, EPERM), std::nullopt},
     {"ToolFolderNotWritableForTheUser",
      [](FaultFolder& f) -> std::string {
          fs::permissions(f.path, fs::perms(0755));
          return "";
      },
-     true, 1, kStatusTexts + Unwritten("kz37.dat", EACCES), std::nullopt},
+     true, 1, kStatusTexts + Unwritten(kDatFileName, EACCES), std::nullopt},
     // The answer cannot replace the host's file after the settings were replaced: they go back,
     // and the host's file, which cannot be removed either, stays.
     {"HostFileImmutable",
@@ -326,13 +307,13 @@ const DiskFault kDiskFaults[] = {
          return f.MakeImmutable(f.File("JWC_TEMP.TXT")) ? ""
                                                         : "no immutable flag on this file system";
      },
-     false, 1, kStatusTexts + Unwritten("JWC_TEMP.TXT", EPERM), std::nullopt},
+     false, 1, kStatusTexts + Unwritten(kTempFileName, EPERM), std::nullopt},
     // Before, the host drew while the stored chain stayed old.
     {"SettingsFileImmutable",
      [](FaultFolder& f) -> std::string {
          return f.MakeImmutable(f.File("kz37.dat")) ? "" : "no immutable flag on this file system";
      },
-     false, 1, kStatusTexts + Unwritten("kz37.dat", EPERM), std::nullopt},
+     false, 1, kStatusTexts + Unwritten(kDatFileName, EPERM), std::nullopt},
     {"SettingsFileUnreadableForTheUser",
      [](FaultFolder& f) -> std::string {
          fs::permissions(f.File("kz37.dat"), fs::perms::none);
@@ -374,7 +355,7 @@ const DiskFault kDiskFaults[] = {
          f.Fill();
          return "";
      },
-     false, 1, kStatusTexts + Unwritten("kz37.dat", ENOSPC), std::nullopt},
+     false, 1, kStatusTexts + Unwritten(kDatFileName, ENOSPC), std::nullopt},
     // A write over the limit fails like one to a full disk, instead of a signal ending the run: a
     // settings file with a long prefix is larger than the limit, which the messages are not.
     {"FileSizeLimit",
@@ -384,7 +365,7 @@ const DiskFault kDiskFaults[] = {
          WriteBytes(f.File("kz37.dat"), SettingsBytes(lines));
          return "";
      },
-     false, 1, kStatusTexts + Unwritten("kz37.dat", EFBIG), std::nullopt, 400},
+     false, 1, kStatusTexts + Unwritten(kDatFileName, EFBIG), std::nullopt, 400},
 };
 
 class DiskFaults : public ::testing::TestWithParam<DiskFault> {};
@@ -484,15 +465,12 @@ struct InjectedFault {
 // The settings are written first, so a disk that takes nothing stops a drawn run before its
 // answer: the host finds its own file, and the user is told what could not be written.
 TEST(Faults, AFailingDiskLeavesBothFilesAsTheyWere) {
-    const std::u16string unwritten = platform::Utf8ToUtf16(Unwritten("kz37.dat", EIO));
+    const std::u16string unwritten = platform::Utf8ToUtf16(Unwritten(kDatFileName, EIO));
     const std::u16string settingsUnwritten = unwritten.substr(0, unwritten.size() - 1);
     const InjectedFault cases[] = {
         {"drawn above the chain", "hp1 0 2500", true, {settingsUnwritten}},
         {"drawn below the chain", "hp1 0 -800", true, {settingsUnwritten}},
-        {"refused inside the chain",
-         "hp1 0 500",
-         true,
-         {u"直前作図した垂直寸法線の内側を指定する事は出来ません。", settingsUnwritten}},
+        {"refused inside the chain", "hp1 0 500", true, {kInsideMessage, settingsUnwritten}},
         {"cancelled", "hp1 0 2500", false, {}},
     };
     for (const InjectedFault& c : cases) {
@@ -560,7 +538,7 @@ TEST(Faults, AnOverflowingDrawingAnswersNothingAndKeepsTheChain) {
         });
 
         EXPECT_FALSE(answerWritten);
-        EXPECT_EQ(screen.Boxes(), std::vector<std::u16string>{u"寸法が大きすぎて作図出来ません"});
+        EXPECT_EQ(screen.Boxes(), std::vector<std::u16string>{kOverflowMessage});
         EXPECT_EQ(ReadBytes(folder.File("JWC_TEMP.TXT")), host);
         std::vector<std::u16string> saved;
         platform::TextEncoding encoding{};

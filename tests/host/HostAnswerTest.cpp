@@ -2,6 +2,7 @@
 // apart, and the host's reaction to "hq", an unchanged file, a message or a missing file.
 #include "HostTestSupport.h"
 
+#include "app/Messages.h"
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST(HostAnswer, RunsStartAfreshFromTheHostsAttributes) {
 
 struct ToolCase {
     const char* name;
-    const char* script; // run by sh in the tool's folder, standing in for the tool
+    std::string script; // run by sh in the tool's folder, standing in for the tool
     std::u16string outcome;
     std::vector<std::string> drawn; // the run added, empty when none
 };
@@ -88,11 +89,11 @@ const ToolCase kTools[] = {
      {}},
     {"unchanged file", "true", u"cancelled", {}},
     {"unchanged file and the refusal",
-     "echo '処理中です'; echo '直前作図した垂直寸法線の内側を指定する事は出来ません。' >&2",
+     "echo '" + kzhost::Utf8(kWorkingStatus) + "'; echo '" + kzhost::Utf8(kInsideMessage) + "' >&2",
      u"refused: inside the chain",
      {}},
     {"unchanged file and the zero-length refusal",
-     "echo '寸法が「0」になりますので作図出来ません' >&2",
+     "echo '" + kzhost::Utf8(kZeroLengthMessage) + "' >&2",
      u"refused: zero length",
      {}},
     {"an answer",

@@ -3,6 +3,7 @@
 // carried out into the drawing line by line.
 #include "tools/kzhost/KzHost.h"
 
+#include "app/Messages.h"
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
 #include "platform/TextFile.h"
@@ -20,11 +21,8 @@ namespace kzhost {
 
 namespace {
 
-// The tool's messages as it shows them; the host names the outcome after them.
-const std::u16string kInsideMessage = u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
-const std::u16string kZeroMessage = u"寸法が「0」になりますので作図出来ません";
 // Status texts of the tool that are no message to the user.
-const std::u16string kStatusTexts[] = {u"処理中です", u"ファイル生成中です"};
+const char16_t* const kStatusTexts[] = {kWorkingStatus, kWritingStatus};
 
 struct StoredChain {
     bool present = false;
@@ -35,8 +33,7 @@ struct StoredChain {
 // A line of kz37.dat read as the tools read it: the settings table names its kind, and with it
 // the check (a scale at or below 1e-10 reads as 1).
 double StoredReal(const std::vector<std::u16string>& lines, int32_t line) {
-    const auto field = SettingsFields<TForm1>()[static_cast<size_t>(line)];
-    return SettingsReal(field.kind, lines[static_cast<size_t>(line)]);
+    return SettingsReal(SettingsKindOf(line), lines[static_cast<size_t>(line)]);
 }
 
 StoredChain ReadStoredChain(const std::u16string& path) {
@@ -110,7 +107,7 @@ std::u16string ToolMessage(const std::string& log) {
 
 std::u16string RefusalOutcome(const std::u16string& message) {
     if (message.find(kInsideMessage) != std::u16string::npos) return u"refused: inside the chain";
-    if (message.find(kZeroMessage) != std::u16string::npos) return u"refused: zero length";
+    if (message.find(kZeroLengthMessage) != std::u16string::npos) return u"refused: zero length";
     if (message.empty()) return u"cancelled";
     return u"refused: " + message;
 }
@@ -177,8 +174,8 @@ PickResult ExchangeWithTool(const WorkFolder& work, const std::u16string& toolDi
 
     std::u16string folder = toolDir;
     if (!folder.empty() && folder.back() != u'/') folder += u'/';
-    const std::u16string exchangePath = folder + u"JWC_TEMP.TXT";
-    const StoredChain before = ReadStoredChain(folder + u"kz37.dat");
+    const std::u16string exchangePath = folder + kTempFileName;
+    const StoredChain before = ReadStoredChain(folder + kDatFileName);
     if (!platform::WriteFileReplacing(exchangePath, exchange)) {
         result.last.outcome = u"no exchange file: the tool's folder cannot be written";
         work.SaveLastRun(result.last);
@@ -211,7 +208,7 @@ PickResult ExchangeWithTool(const WorkFolder& work, const std::u16string& toolDi
             AppendRun(drawing, state, LinesReadBack(std::move(lines), readBack));
             work.SaveDrawingLines(drawing);
             result.last.run = static_cast<int32_t>(ReadDrawing(drawing).runs.size()) - 1;
-            result.last.outcome = DrawnOutcome(before, ReadStoredChain(folder + u"kz37.dat"),
+            result.last.outcome = DrawnOutcome(before, ReadStoredChain(folder + kDatFileName),
                                                {result.last.paperX, result.last.paperY});
         }
     }

@@ -1,0 +1,109 @@
+// Every text the tools show the user: the OK checks' messages, the refusals, the files that could
+// not be written, the status line's texts and the exe's word on an unknown argument. Captions,
+// memo lines and labels belong to the dialog's design (Unit1.cpp), not here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// ---- OK checks, one for each checked input (their order is the input table's) ----
+inline constexpr const char16_t* kStartMarkerMessage = u"始点側の端点・矢印を指定して下さい";
+inline constexpr const char16_t* kEndMarkerMessage = u"終点側の端点・矢印を指定して下さい";
+inline constexpr const char16_t* kMagnificationMessage = u"端点（点マーカ）の倍率を指定して下さい";
+inline constexpr const char16_t* kArrowLengthMessage = u"矢印の長さを入力して下さい";
+inline constexpr const char16_t* kArrowAngleMessage = u"矢印の角度を入力して下さい";
+inline constexpr const char16_t* kTextTypeMessage = u"寸法値の文字種類を指定して下さい";
+inline constexpr const char16_t* kPrecisionMessage = u"寸法値の精度を指定して下さい";
+inline constexpr const char16_t* kRoundingMessage = u"寸法値の丸め方法を指定して下さい";
+inline constexpr const char16_t* kZeroDisplayMessage =
+    u"寸法値の小数点以下０表示を無しか有りか指定して下さい";
+inline constexpr const char16_t* kUnitMessage = u"寸法値の単位をmmかｍか指定して下さい";
+// The gap before "を" in these three is an ideographic space (U+3000).
+inline constexpr const char16_t* kPointGapMessage = u"計測点と寸法補助線の距離　を入力して下さい";
+inline constexpr const char16_t* kExtOvershootMessage =
+    u"寸法補助線のはみ出し距離　を入力して下さい";
+inline constexpr const char16_t* kReverseOvershootMessage =
+    u"逆矢印の寸法はみだし距離　を入力して下さい";
+
+// ---- Refusals before the dialog opens ----
+// No kz37.dat yet for kz38 to extend; also a run on a file that ends before its scale line.
+inline constexpr const char16_t* kNoChainMessage =
+    u"kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。";
+// The host handed over fewer picked points than the tool asks its batch file for.
+inline constexpr const char16_t* kKz38MissingPointsMessage =
+    u"寸法を継ぎ足す先の点が指示されていません。Jw_cadの外部変形から kz38.bat "
+    u"を選んで実行して下さい。";
+inline constexpr const char16_t* kKz37MissingPointsMessage =
+    u"寸法を測る１点目・２点目と寸法線の位置の３点を指示して下さい。";
+// A layer group's scale of 0, below 0 or no number, which the host never sends.
+inline constexpr const char16_t* kScaleMessage =
+    u"現在のレイヤグループの縮尺が正しくありませんので作図出来ません";
+inline constexpr const char16_t* kToolFolderBusyMessage =
+    u"同じフォルダで kz37 か kz38 が実行中です。終了してから実行し直して下さい。";
+
+// ---- Refusals of a run after OK ----
+inline constexpr const char16_t* kInsideMessage =
+    u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
+inline constexpr const char16_t* kZeroLengthMessage = u"寸法が「0」になりますので作図出来ません";
+// A drawing whose coordinates overflow (a gap, an overshoot or a scale far too large).
+inline constexpr const char16_t* kOverflowMessage = u"寸法が大きすぎて作図出来ません";
+
+// ---- Texts with a part filled in when shown: {file}, {reason}, {argument} ----
+inline constexpr std::u16string_view kFileField = u"{file}";
+inline constexpr std::u16string_view kReasonField = u"{reason}";
+inline constexpr std::u16string_view kArgumentField = u"{argument}";
+// A file could not be written; the reason is the system's own words.
+inline constexpr const char16_t* kUnwrittenMessage =
+    u"{file} を書き込めませんでした（{reason}）。作図は行われていません。";
+// The answer failed after the settings were replaced, and the old settings could not be put back:
+// the stored chain now runs ahead of the drawing, and only a new chain is sure.
+inline constexpr const char16_t* kNotRestoredMessage =
+    u"kz37.dat を元に戻せませんでした（{reason}）。直列寸法は kz37 から作図し直して下さい。";
+// The exe was started with an argument other than the quick switch: a slip in its batch file.
+inline constexpr const char16_t* kUnknownArgumentMessage =
+    u"引数「{argument}」は使えません。\n"
+    u"ダイアログなしで前回の設定のまま作図するには /q を付け、"
+    u"ダイアログを開くには引数なしで起動して下さい。";
+
+// The text with its first `field` replaced by `value`.
+inline std::u16string FilledMessage(std::u16string text, std::u16string_view field,
+                                    std::u16string_view value) {
+    const size_t at = text.find(field);
+    if (at != std::u16string::npos) text.replace(at, field.size(), value);
+    return text;
+}
+
+inline std::u16string UnwrittenMessage(std::u16string_view fileName, std::u16string_view reason) {
+    return FilledMessage(FilledMessage(kUnwrittenMessage, kFileField, fileName), kReasonField,
+                         reason);
+}
+
+// ---- The status line while a run works: no box, the label at the dialog's foot ----
+inline constexpr const char16_t* kWorkingStatus = u"処理中です";
+inline constexpr const char16_t* kWritingStatus = u"ファイル生成中です";
+
+// Every text a box may show as it stands, the filled ones above aside. A message added to this
+// file belongs here too: the fuzz target takes a box with any other text for a fault.
+inline constexpr const char16_t* kFixedMessages[] = {
+    kStartMarkerMessage,
+    kEndMarkerMessage,
+    kMagnificationMessage,
+    kArrowLengthMessage,
+    kArrowAngleMessage,
+    kTextTypeMessage,
+    kPrecisionMessage,
+    kRoundingMessage,
+    kZeroDisplayMessage,
+    kUnitMessage,
+    kPointGapMessage,
+    kExtOvershootMessage,
+    kReverseOvershootMessage,
+    kNoChainMessage,
+    kKz38MissingPointsMessage,
+    kKz37MissingPointsMessage,
+    kScaleMessage,
+    kToolFolderBusyMessage,
+    kInsideMessage,
+    kZeroLengthMessage,
+    kOverflowMessage,
+};

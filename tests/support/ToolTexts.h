@@ -1,0 +1,42 @@
+// The tools' own texts (app/Messages.h) as tests and fuzz targets look for them: whether a text is
+// one a box may show, and a text as the headless programs print it on standard error.
+#pragma once
+
+#include "app/Messages.h"
+#include "app/Unit1.h"
+#include "platform/TextFile.h"
+
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+// A file of the tool's folder that could not be written, named with any reason.
+inline bool IsUnwrittenMessage(std::u16string_view text) {
+    const std::u16string_view message = kUnwrittenMessage;
+    const size_t reason = message.find(kReasonField);
+    const std::u16string_view end = message.substr(reason + kReasonField.size());
+    for (const char16_t* file : {kDatFileName, kTempFileName}) {
+        const std::u16string start =
+            FilledMessage(std::u16string(message.substr(0, reason)), kFileField, file);
+        if (text.size() >= start.size() + end.size() && text.starts_with(start) &&
+            text.ends_with(end))
+            return true;
+    }
+    return false;
+}
+
+// A text a box may show. The settings that could not be put back are not among them: where a disk
+// takes every write or none, putting them back cannot fail.
+inline bool IsToolMessage(std::u16string_view text) {
+    for (const char16_t* message : kFixedMessages)
+        if (text == message) return true;
+    return IsUnwrittenMessage(text);
+}
+
+// The text as a line of a headless program's standard error.
+inline std::string ErrorLine(std::u16string_view text) {
+    return platform::Utf16ToUtf8(text) + "\n";
+}
+
+} // namespace testsupport
