@@ -464,8 +464,12 @@ class TJGdata {
 
 // ---- One walk over the entity kinds -----------------------------------------------------------
 
+// The kinds are numbered 1 to this.
+constexpr int32_t kEntKinds = static_cast<int32_t>(EntKind::SldG);
+
 // Where TJGdata keeps the entities of one kind: their array and its count.
 template <class Record> struct EntStore {
+    using RecordType = Record;
     std::vector<Record> TJGdata::*array;
     int32_t TJGdata::*count;
 };
@@ -478,48 +482,57 @@ constexpr EntStore<Record> StoreOf(std::vector<Record> TJGdata::*array,
 
 // The store of each kind: the one place that ties a kind number to its array and so to its
 // record. VisitEnt reads through it, AddEntity appends through it, DataInit clears through it.
+// clang-format off
 template <EntKind K> constexpr auto EntStoreOf() noexcept {
     using enum EntKind;
     using D = TJGdata;
-    if constexpr (K == Line)
-        return StoreOf(&D::EntLine, &D::EntLineN);
-    else if constexpr (K == Circ)
-        return StoreOf(&D::EntCirc, &D::EntCircN);
-    else if constexpr (K == Arc)
-        return StoreOf(&D::EntArc, &D::EntArcN);
-    else if constexpr (K == Text)
-        return StoreOf(&D::EntText, &D::EntTextN);
-    else if constexpr (K == Pnt)
-        return StoreOf(&D::EntPnt, &D::EntPntN);
-    else if constexpr (K == Mark)
-        return StoreOf(&D::EntMark, &D::EntMarkN);
-    else if constexpr (K == Dim)
-        return StoreOf(&D::EntDim, &D::EntDimN);
-    else if constexpr (K == Blk)
-        return StoreOf(&D::EntBlk, &D::EntBlkN);
-    else if constexpr (K == Sld2)
-        return StoreOf(&D::EntSld2, &D::EntSld2N);
-    else if constexpr (K == Sld3)
-        return StoreOf(&D::EntSld3, &D::EntSld3N);
-    else if constexpr (K == Sld4)
-        return StoreOf(&D::EntSld4, &D::EntSld4N);
-    else if constexpr (K == SldC)
-        return StoreOf(&D::EntSldC, &D::EntSldCN);
-    else if constexpr (K == SldE)
-        return StoreOf(&D::EntSldE, &D::EntSldEN);
-    else if constexpr (K == SldO)
-        return StoreOf(&D::EntSldO, &D::EntSldON);
+    if constexpr (K == Line) return StoreOf(&D::EntLine, &D::EntLineN);
+    else if constexpr (K == Circ) return StoreOf(&D::EntCirc, &D::EntCircN);
+    else if constexpr (K == Arc) return StoreOf(&D::EntArc, &D::EntArcN);
+    else if constexpr (K == Text) return StoreOf(&D::EntText, &D::EntTextN);
+    else if constexpr (K == Pnt) return StoreOf(&D::EntPnt, &D::EntPntN);
+    else if constexpr (K == Mark) return StoreOf(&D::EntMark, &D::EntMarkN);
+    else if constexpr (K == Dim) return StoreOf(&D::EntDim, &D::EntDimN);
+    else if constexpr (K == Blk) return StoreOf(&D::EntBlk, &D::EntBlkN);
+    else if constexpr (K == Sld2) return StoreOf(&D::EntSld2, &D::EntSld2N);
+    else if constexpr (K == Sld3) return StoreOf(&D::EntSld3, &D::EntSld3N);
+    else if constexpr (K == Sld4) return StoreOf(&D::EntSld4, &D::EntSld4N);
+    else if constexpr (K == SldC) return StoreOf(&D::EntSldC, &D::EntSldCN);
+    else if constexpr (K == SldE) return StoreOf(&D::EntSldE, &D::EntSldEN);
+    else if constexpr (K == SldO) return StoreOf(&D::EntSldO, &D::EntSldON);
     else {
         static_assert(K == SldG, "a kind without an array");
         return StoreOf(&D::EntSldG, &D::EntSldGN);
     }
 }
+// clang-format on
+
+// The record of kind K as a visitor of Data gets it: const when Data is.
+template <EntKind K, class Data>
+using EntRecord =
+    std::conditional_t<std::is_const_v<Data>, const typename decltype(EntStoreOf<K>())::RecordType,
+                       typename decltype(EntStoreOf<K>())::RecordType>;
 
 // The kind of a record handed to a visitor, as a type: EntTag<EntKind::SldC> and
 // EntTag<EntKind::SldE> tell apart two kinds that share TJwwEntSldC.
 template <EntKind K> using EntTag = std::integral_constant<EntKind, K>;
 // Stands for the kind of an EntNo entry whose yn names none; only an entry set by hand has one.
 struct NoEntKind {};
+
+template <class Visitor, class Data, int32_t... k>
+constexpr bool TakesEveryKind(std::integer_sequence<int32_t, k...>) noexcept {
+    return (std::is_invocable_v<Visitor&, EntTag<static_cast<EntKind>(k + 1)>,
+                                EntRecord<static_cast<EntKind>(k + 1), Data>&> &&
+            ...) &&
+           std::is_invocable_v<Visitor&, NoEntKind, const TJwwEntNo&>;
+}
+
+// A visitor of the entities of Data (TJGdata, const or not): it takes every kind with its record,
+// and an entry of no kind.
+template <class Visitor, class Data>
+concept EntVisitor = std::is_same_v<std::remove_const_t<Data>, TJGdata> &&
+    TakesEveryKind<std::remove_reference_t<Visitor>, Data>(
+        std::make_integer_sequence<int32_t, kEntKinds>{});
 
 template <EntKind K, class Data, class Visitor>
 decltype(auto) VisitEntAs(Data& d, int32_t no, Visitor& visit) {
@@ -529,10 +542,11 @@ decltype(auto) VisitEntAs(Data& d, int32_t no, Visitor& visit) {
 
 // The one switch over the entity kinds: calls visit(EntTag<K>{}, record) with the record behind
 // an EntNo entry, typed by its kind K (const when d is), or visit(NoEntKind{}, entry) when yn
-// names no kind. A visitor has to take every kind, so a kind it forgets does not compile; every
-// call has to give the same result type. Like the arrays, the visit does not test `no`.
+// names no kind. A visitor has to take every kind (EntVisitor), so a kind it forgets does not
+// compile; every call has to give the same result type. Like the arrays, the visit does not test
+// `no`.
 template <class Data, class Visitor>
-requires std::is_same_v<std::remove_const_t<Data>, TJGdata>
+requires EntVisitor<Visitor, Data>
 decltype(auto) VisitEntKind(Data& d, const TJwwEntNo& entry, Visitor&& visit) {
     using enum EntKind;
     const int32_t no = entry.no;
@@ -587,15 +601,14 @@ decltype(auto) VisitEnt(Data& d, const TJwwEntNo& entry, Visitor&& visit) {
     return VisitEntKind(d, entry, RecordOnly<std::remove_reference_t<Visitor>>{visit});
 }
 
-// Applies action(array, count) to the store of every kind, 1 to the last (SldG), in order.
+// Applies action(array, count) to the store of every kind, in the order of the kinds.
 template <class Action> void ForEachEntStore(TJGdata& d, Action&& action) {
-    constexpr int32_t kinds = static_cast<int32_t>(EntKind::SldG);
     [&]<int32_t... k>(std::integer_sequence<int32_t, k...>) {
         (action(d.*EntStoreOf<static_cast<EntKind>(k + 1)>().array,
                 d.*EntStoreOf<static_cast<EntKind>(k + 1)>().count),
          ...);
     }
-    (std::make_integer_sequence<int32_t, kinds>{});
+    (std::make_integer_sequence<int32_t, kEntKinds>{});
 }
 
 // Lambdas joined into one visitor, each taking the kinds it names; the most specific one wins,

@@ -30,6 +30,10 @@ using namespace std::string_view_literals;
 constexpr int32_t kRgbSlots = 356;
 // Solid corners closer than this in x and in y are the same corner: the host writes a solid of
 // fewer points by repeating a corner exactly, so only rounding noise has to be absorbed.
+// Deliberately not ReduceSolid4 and its 1e-10, which decide what the host can draw when we send
+// a solid: reading only decodes the host's repeated corners and keeps every solid it wrote (one
+// whose opposite corners meet becomes a triangle here, where sending drops it), and two corners
+// the host wrote 1e-11 apart are two corners of its drawing.
 constexpr double kSameCornerTolerance = 1e-12;
 
 // Where the field that goes on at `from` ends: at a blank or a tab, or at a double quote or an

@@ -54,6 +54,8 @@ inline bool TriangleFits(Corner p1, Corner p2, Corner p3) noexcept {
 
 // A four-corner solid as the host can draw it: all four corners; the other three in their order
 // when neighbouring corners coincide; nothing when opposite ones do, for that leaves no area.
+// The reader has a reduction of its own with another tolerance and other outcomes: it decodes
+// how the host wrote a solid, this decides what we may send (see kSameCornerTolerance).
 struct SolidCorners {
     int32_t count = 0;
     std::array<Corner, 4> corner{};
