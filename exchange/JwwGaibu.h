@@ -467,6 +467,8 @@ class TJGdata {
 // The kinds are numbered 1 to this.
 constexpr int32_t kEntKinds = static_cast<int32_t>(EntKind::SldG);
 
+namespace jwwgaibu {
+
 // Where TJGdata keeps the entities of one kind: their array and its count.
 template <class Record> struct EntStore {
     using RecordType = Record;
@@ -480,11 +482,14 @@ constexpr EntStore<Record> StoreOf(std::vector<Record> TJGdata::*array,
     return {array, count};
 }
 
+} // namespace jwwgaibu
+
 // The store of each kind: the one place that ties a kind number to its array and so to its
-// record. VisitEnt reads through it, AddEntity appends through it, DataInit clears through it.
+// record. VisitEntKind reads through it, AddEntity appends through it, DataInit clears through it.
 // clang-format off
 template <EntKind K> constexpr auto EntStoreOf() noexcept {
     using enum EntKind;
+    using jwwgaibu::StoreOf;
     using D = TJGdata;
     if constexpr (K == Line) return StoreOf(&D::EntLine, &D::EntLineN);
     else if constexpr (K == Circ) return StoreOf(&D::EntCirc, &D::EntCircN);
@@ -519,6 +524,8 @@ template <EntKind K> using EntTag = std::integral_constant<EntKind, K>;
 // Stands for the kind of an EntNo entry whose yn names none; only an entry set by hand has one.
 struct NoEntKind {};
 
+namespace jwwgaibu {
+
 template <class Visitor, class Data, int32_t... k>
 constexpr bool TakesEveryKind(std::integer_sequence<int32_t, k...>) noexcept {
     return (std::is_invocable_v<Visitor&, EntTag<static_cast<EntKind>(k + 1)>,
@@ -527,18 +534,36 @@ constexpr bool TakesEveryKind(std::integer_sequence<int32_t, k...>) noexcept {
            std::is_invocable_v<Visitor&, NoEntKind, const TJwwEntNo&>;
 }
 
-// A visitor of the entities of Data (TJGdata, const or not): it takes every kind with its record,
-// and an entry of no kind.
-template <class Visitor, class Data>
-concept EntVisitor = std::is_same_v<std::remove_const_t<Data>, TJGdata> &&
-    TakesEveryKind<std::remove_reference_t<Visitor>, Data>(
-        std::make_integer_sequence<int32_t, kEntKinds>{});
-
 template <EntKind K, class Data, class Visitor>
 decltype(auto) VisitEntAs(Data& d, int32_t no, Visitor& visit) {
     constexpr auto store = EntStoreOf<K>();
     return visit(EntTag<K>{}, (d.*store.array)[static_cast<size_t>(no)]);
 }
+
+// Hands a visitor of records the record alone.
+template <class Visitor> struct RecordOnly {
+    Visitor& visit;
+    template <EntKind K, class Record> decltype(auto) operator()(EntTag<K>, Record& record) {
+        return visit(record);
+    }
+    decltype(auto) operator()(NoEntKind, const TJwwEntNo& entry) { return visit(entry); }
+};
+
+template <class Action, int32_t... k>
+void ForEachEntStoreOf(TJGdata& d, Action& action, std::integer_sequence<int32_t, k...>) {
+    (action(d.*EntStoreOf<static_cast<EntKind>(k + 1)>().array,
+            d.*EntStoreOf<static_cast<EntKind>(k + 1)>().count),
+     ...);
+}
+
+} // namespace jwwgaibu
+
+// A visitor of the entities of Data (TJGdata, const or not): it takes every kind with its record,
+// and an entry of no kind.
+template <class Visitor, class Data>
+concept EntVisitor = std::is_same_v<std::remove_const_t<Data>, TJGdata> &&
+    jwwgaibu::TakesEveryKind<std::remove_reference_t<Visitor>, Data>(
+        std::make_integer_sequence<int32_t, kEntKinds>{});
 
 // The one switch over the entity kinds: calls visit(EntTag<K>{}, record) with the record behind
 // an EntNo entry, typed by its kind K (const when d is), or visit(NoEntKind{}, entry) when yn
@@ -549,6 +574,7 @@ template <class Data, class Visitor>
 requires EntVisitor<Visitor, Data>
 decltype(auto) VisitEntKind(Data& d, const TJwwEntNo& entry, Visitor&& visit) {
     using enum EntKind;
+    using jwwgaibu::VisitEntAs;
     const int32_t no = entry.no;
     switch (static_cast<EntKind>(entry.yn)) {
     case Line:
@@ -585,30 +611,16 @@ decltype(auto) VisitEntKind(Data& d, const TJwwEntNo& entry, Visitor&& visit) {
     return visit(NoEntKind{}, entry);
 }
 
-// Passes a visitor of records only the record.
-template <class Visitor> struct RecordOnly {
-    Visitor& visit;
-    template <EntKind K, class Record> decltype(auto) operator()(EntTag<K>, Record& record) {
-        return visit(record);
-    }
-    decltype(auto) operator()(NoEntKind, const TJwwEntNo& entry) { return visit(entry); }
-};
-
 // The same for a visitor that needs only the record: visit(record), or visit(entry) when yn
 // names no kind. Kinds that share a record (12 and 13, 14 and 15) come to the same overload.
 template <class Data, class Visitor>
 decltype(auto) VisitEnt(Data& d, const TJwwEntNo& entry, Visitor&& visit) {
-    return VisitEntKind(d, entry, RecordOnly<std::remove_reference_t<Visitor>>{visit});
+    return VisitEntKind(d, entry, jwwgaibu::RecordOnly<std::remove_reference_t<Visitor>>{visit});
 }
 
 // Applies action(array, count) to the store of every kind, in the order of the kinds.
 template <class Action> void ForEachEntStore(TJGdata& d, Action&& action) {
-    [&]<int32_t... k>(std::integer_sequence<int32_t, k...>) {
-        (action(d.*EntStoreOf<static_cast<EntKind>(k + 1)>().array,
-                d.*EntStoreOf<static_cast<EntKind>(k + 1)>().count),
-         ...);
-    }
-    (std::make_integer_sequence<int32_t, kEntKinds>{});
+    jwwgaibu::ForEachEntStoreOf(d, action, std::make_integer_sequence<int32_t, kEntKinds>{});
 }
 
 // Lambdas joined into one visitor, each taking the kinds it names; the most specific one wins,

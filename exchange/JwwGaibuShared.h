@@ -177,8 +177,9 @@ double RoundedDimLength(double lx1, double ly1, double lx2, double ly2) noexcept
 } // namespace jwwgaibu
 
 // Appends one entity of kind K with the working attributes and lists it in EntNo; the caller
-// fills the rest. Shared by the reader and the entity lists.
-template <EntKind K> auto& TJGdata::AddEntity() {
+// fills the rest. Shared by the reader and the entity lists. Inline, so that the reader of the
+// commonest line, a line entity, keeps it in its own body instead of calling out for each line.
+template <EntKind K> inline auto& TJGdata::AddEntity() {
     constexpr auto store = EntStoreOf<K>();
     int32_t& count = this->*store.count;
     SetEntNo(static_cast<int32_t>(K), count);
