@@ -294,16 +294,17 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
         }
         // Everything goes out as S_EntAll sends it, but a segment of a polyline waits for its
         // block in the second pass.
-        const auto firstPass = Overloaded{[&](EntTag<EntKind::Line> kind, const TJwwEntLine& e) {
-                                              if (e.CrvNo > 0) {
-                                                  highestCrvNo = std::max(highestCrvNo, e.CrvNo);
-                                                  segments.emplace_back(e.CrvNo, k);
-                                              } else {
-                                                  send(kind, e);
-                                              }
-                                          },
-                                          [&](auto kind, const auto& e) { send(kind, e); }};
-        VisitEntKind(std::as_const(*this), EntNo[static_cast<size_t>(k)], firstPass);
+        const auto holdSegment = [&](EntTag<EntKind::Line> kind, const TJwwEntLine& e) {
+            if (e.CrvNo > 0) {
+                highestCrvNo = std::max(highestCrvNo, e.CrvNo);
+                segments.emplace_back(e.CrvNo, k);
+            } else {
+                send(kind, e);
+            }
+        };
+        const auto sendOther = [&](auto kind, const auto& e) { send(kind, e); };
+        VisitEntKind(std::as_const(*this), EntNo[static_cast<size_t>(k)],
+                     Overloaded{holdSegment, sendOther});
     }
     if (!interrupted && highestCrvNo > 0) {
         // Each polyline goes out as one block, its segments in file order, whatever lay between
