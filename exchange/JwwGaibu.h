@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace jwwgaibu {
@@ -447,26 +449,181 @@ class TJGdata {
     void SendLine(std::u16string&& s);
     // Marks the buffer (t_MemNonFinite) when any of the reals a command was given is not finite.
     void NoteReals(std::initializer_list<double> values) noexcept;
-    // Appends one entity of `kind` with the working attributes (JwwGaibuShared.h).
-    template <class T> T& AddEntity(EntKind kind, std::vector<T>& array, int32_t& count);
-    template <class Solid>
-    Solid& AddCircularSolid(EntKind kind, std::vector<Solid>& array, int32_t& count,
-                            const jwwgaibu::CircleShape& shape);
+    // Appends one entity of kind K with the working attributes (JwwGaibuShared.h).
+    template <EntKind K> auto& AddEntity();
+    template <EntKind K> auto& AddCircularSolid(const jwwgaibu::CircleShape& shape);
     // A circular solid's line: its numbers, then its fill code where it has one; nothing when it
     // does not fit (JwwGaibuEntities.cpp).
     void SendCircularSolid(std::u16string_view code, bool fits,
                            std::initializer_list<double> numbers, const int32_t* cod);
-    // Every re-emitted entity goes out the same way: its layer group and layer (a1, a2), its
-    // style (colour, line type, width, text type …), its z attributes, then the entity itself.
-    template <class Style, class Entity>
-    void SendEnt(const TJwwEntAttr& att, int32_t a1, int32_t a2, Style sendStyle,
-                 Entity sendEntity);
-    void SendLineStyle(const TJwwEntAttr& att, int32_t c, int32_t t, int32_t w);
-    // The text commands and the solid colour rule shared by the re-emission operations.
-    void SendTextAttributes(const TJwwEntText& t, int32_t c, int32_t b);
-    void SendSolidColour(const TJwwEntAttr& att, int32_t solidColour, int32_t c, int32_t rgb);
     // Overwrites the attributes of the entity added last, when EntN rose past entCountBefore.
     void OverwriteAddedAttr(int32_t entCountBefore, const TJwwEntAttr& at);
     // Runs an appender, then gives what it added the attributes `at` (JwwGaibuLists.cpp).
     template <class Append> void AppendWithAttr(const TJwwEntAttr& at, Append append);
 };
+
+// ---- One walk over the entity kinds -----------------------------------------------------------
+
+// The kinds are numbered 1 to this.
+constexpr int32_t kEntKinds = static_cast<int32_t>(EntKind::SldG);
+
+namespace jwwgaibu {
+
+// Where TJGdata keeps the entities of one kind: their array and its count.
+template <class Record> struct EntStore {
+    using RecordType = Record;
+    std::vector<Record> TJGdata::*array;
+    int32_t TJGdata::*count;
+};
+
+template <class Record>
+constexpr EntStore<Record> StoreOf(std::vector<Record> TJGdata::*array,
+                                   int32_t TJGdata::*count) noexcept {
+    return {array, count};
+}
+
+} // namespace jwwgaibu
+
+// The store of each kind: the one place that ties a kind number to its array and so to its
+// record. VisitEntKind reads through it, AddEntity appends through it, DataInit clears through it.
+// clang-format off
+template <EntKind K> constexpr auto EntStoreOf() noexcept {
+    using enum EntKind;
+    using jwwgaibu::StoreOf;
+    using D = TJGdata;
+    if constexpr (K == Line) return StoreOf(&D::EntLine, &D::EntLineN);
+    else if constexpr (K == Circ) return StoreOf(&D::EntCirc, &D::EntCircN);
+    else if constexpr (K == Arc) return StoreOf(&D::EntArc, &D::EntArcN);
+    else if constexpr (K == Text) return StoreOf(&D::EntText, &D::EntTextN);
+    else if constexpr (K == Pnt) return StoreOf(&D::EntPnt, &D::EntPntN);
+    else if constexpr (K == Mark) return StoreOf(&D::EntMark, &D::EntMarkN);
+    else if constexpr (K == Dim) return StoreOf(&D::EntDim, &D::EntDimN);
+    else if constexpr (K == Blk) return StoreOf(&D::EntBlk, &D::EntBlkN);
+    else if constexpr (K == Sld2) return StoreOf(&D::EntSld2, &D::EntSld2N);
+    else if constexpr (K == Sld3) return StoreOf(&D::EntSld3, &D::EntSld3N);
+    else if constexpr (K == Sld4) return StoreOf(&D::EntSld4, &D::EntSld4N);
+    else if constexpr (K == SldC) return StoreOf(&D::EntSldC, &D::EntSldCN);
+    else if constexpr (K == SldE) return StoreOf(&D::EntSldE, &D::EntSldEN);
+    else if constexpr (K == SldO) return StoreOf(&D::EntSldO, &D::EntSldON);
+    else {
+        static_assert(K == SldG, "a kind without an array");
+        return StoreOf(&D::EntSldG, &D::EntSldGN);
+    }
+}
+// clang-format on
+
+// The record of kind K as a visitor of Data gets it: const when Data is.
+template <EntKind K, class Data>
+using EntRecord =
+    std::conditional_t<std::is_const_v<Data>, const typename decltype(EntStoreOf<K>())::RecordType,
+                       typename decltype(EntStoreOf<K>())::RecordType>;
+
+// The kind of a record handed to a visitor, as a type: EntTag<EntKind::SldC> and
+// EntTag<EntKind::SldE> tell apart two kinds that share TJwwEntSldC.
+template <EntKind K> using EntTag = std::integral_constant<EntKind, K>;
+// Stands for the kind of an EntNo entry whose yn names none; only an entry set by hand has one.
+struct NoEntKind {};
+
+namespace jwwgaibu {
+
+template <class Visitor, class Data, int32_t... k>
+constexpr bool TakesEveryKind(std::integer_sequence<int32_t, k...>) noexcept {
+    return (std::is_invocable_v<Visitor&, EntTag<static_cast<EntKind>(k + 1)>,
+                                EntRecord<static_cast<EntKind>(k + 1), Data>&> &&
+            ...) &&
+           std::is_invocable_v<Visitor&, NoEntKind, const TJwwEntNo&>;
+}
+
+template <EntKind K, class Data, class Visitor>
+decltype(auto) VisitEntAs(Data& d, int32_t no, Visitor& visit) {
+    constexpr auto store = EntStoreOf<K>();
+    return visit(EntTag<K>{}, (d.*store.array)[static_cast<size_t>(no)]);
+}
+
+// Hands a visitor of records the record alone.
+template <class Visitor> struct RecordOnly {
+    Visitor& visit;
+    template <EntKind K, class Record> decltype(auto) operator()(EntTag<K>, Record& record) {
+        return visit(record);
+    }
+    decltype(auto) operator()(NoEntKind, const TJwwEntNo& entry) { return visit(entry); }
+};
+
+template <class Action, int32_t... k>
+void ForEachEntStoreOf(TJGdata& d, Action& action, std::integer_sequence<int32_t, k...>) {
+    (action(d.*EntStoreOf<static_cast<EntKind>(k + 1)>().array,
+            d.*EntStoreOf<static_cast<EntKind>(k + 1)>().count),
+     ...);
+}
+
+} // namespace jwwgaibu
+
+// A visitor of the entities of Data (TJGdata, const or not): it takes every kind with its record,
+// and an entry of no kind.
+template <class Visitor, class Data>
+concept EntVisitor = std::is_same_v<std::remove_const_t<Data>, TJGdata> &&
+    jwwgaibu::TakesEveryKind<std::remove_reference_t<Visitor>, Data>(
+        std::make_integer_sequence<int32_t, kEntKinds>{});
+
+// The one switch over the entity kinds: calls visit(EntTag<K>{}, record) with the record behind
+// an EntNo entry, typed by its kind K (const when d is), or visit(NoEntKind{}, entry) when yn
+// names no kind. A visitor has to take every kind (EntVisitor), so a kind it forgets does not
+// compile; every call has to give the same result type. Like the arrays, the visit does not test
+// `no`.
+template <class Data, class Visitor>
+requires EntVisitor<Visitor, Data>
+decltype(auto) VisitEntKind(Data& d, const TJwwEntNo& entry, Visitor&& visit) {
+    using enum EntKind;
+    using jwwgaibu::VisitEntAs;
+    const int32_t no = entry.no;
+    switch (static_cast<EntKind>(entry.yn)) {
+    case Line:
+        return VisitEntAs<Line>(d, no, visit);
+    case Circ:
+        return VisitEntAs<Circ>(d, no, visit);
+    case Arc:
+        return VisitEntAs<Arc>(d, no, visit);
+    case Text:
+        return VisitEntAs<Text>(d, no, visit);
+    case Pnt:
+        return VisitEntAs<Pnt>(d, no, visit);
+    case Mark:
+        return VisitEntAs<Mark>(d, no, visit);
+    case Dim:
+        return VisitEntAs<Dim>(d, no, visit);
+    case Blk:
+        return VisitEntAs<Blk>(d, no, visit);
+    case Sld2:
+        return VisitEntAs<Sld2>(d, no, visit);
+    case Sld3:
+        return VisitEntAs<Sld3>(d, no, visit);
+    case Sld4:
+        return VisitEntAs<Sld4>(d, no, visit);
+    case SldC:
+        return VisitEntAs<SldC>(d, no, visit);
+    case SldE:
+        return VisitEntAs<SldE>(d, no, visit);
+    case SldO:
+        return VisitEntAs<SldO>(d, no, visit);
+    case SldG:
+        return VisitEntAs<SldG>(d, no, visit);
+    }
+    return visit(NoEntKind{}, entry);
+}
+
+// The same for a visitor that needs only the record: visit(record), or visit(entry) when yn
+// names no kind. Kinds that share a record (12 and 13, 14 and 15) come to the same overload.
+template <class Data, class Visitor>
+decltype(auto) VisitEnt(Data& d, const TJwwEntNo& entry, Visitor&& visit) {
+    return VisitEntKind(d, entry, jwwgaibu::RecordOnly<std::remove_reference_t<Visitor>>{visit});
+}
+
+// Applies action(array, count) to the store of every kind, in the order of the kinds.
+template <class Action> void ForEachEntStore(TJGdata& d, Action&& action) {
+    jwwgaibu::ForEachEntStoreOf(d, action, std::make_integer_sequence<int32_t, kEntKinds>{});
+}
+
+// Lambdas joined into one visitor, each taking the kinds it names; the most specific one wins,
+// so a generic lambda can take the kinds that no other names.
+template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;

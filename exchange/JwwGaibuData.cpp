@@ -86,21 +86,7 @@ void TJGdata::DataInit() {
     EntSunLine.x2 = 1.0;
 
     ClearCounted(EntNo, EntN);
-    ClearCounted(EntLine, EntLineN);
-    ClearCounted(EntCirc, EntCircN);
-    ClearCounted(EntArc, EntArcN);
-    ClearCounted(EntText, EntTextN);
-    ClearCounted(EntPnt, EntPntN);
-    ClearCounted(EntMark, EntMarkN);
-    ClearCounted(EntDim, EntDimN);
-    ClearCounted(EntBlk, EntBlkN);
-    ClearCounted(EntSld2, EntSld2N);
-    ClearCounted(EntSld3, EntSld3N);
-    ClearCounted(EntSld4, EntSld4N);
-    ClearCounted(EntSldC, EntSldCN);
-    ClearCounted(EntSldE, EntSldEN);
-    ClearCounted(EntSldO, EntSldON);
-    ClearCounted(EntSldG, EntSldGN);
+    ForEachEntStore(*this, [](auto& array, int32_t& count) { ClearCounted(array, count); });
     ClearCounted(t_Mem, t_MemN);
     t_MemNonFinite = false;
     ClearCounted(t_PLine, t_PLineN);
@@ -116,21 +102,7 @@ void TJGdata::DataFree() {
     LayName.clear();
     IPoints.clear();
     EntNo.clear();
-    EntLine.clear();
-    EntCirc.clear();
-    EntArc.clear();
-    EntText.clear();
-    EntPnt.clear();
-    EntMark.clear();
-    EntDim.clear();
-    EntBlk.clear();
-    EntSld2.clear();
-    EntSld3.clear();
-    EntSld4.clear();
-    EntSldC.clear();
-    EntSldE.clear();
-    EntSldO.clear();
-    EntSldG.clear();
+    ForEachEntStore(*this, [](auto& array, int32_t&) { array.clear(); });
     t_Mem.clear();
     t_PLine.clear();
 }

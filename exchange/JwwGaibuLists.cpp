@@ -84,47 +84,18 @@ void TJGdata::OverwriteAddedAttr(int32_t entCountBefore, const TJwwEntAttr& at) 
     if (EntN <= entCountBefore) return;
     // The entity actually added: a four-point solid may have become a triangle.
     const TJwwEntNo& added = EntNo[static_cast<size_t>(EntN) - 1];
-    const auto index = static_cast<size_t>(added.no);
-    switch (static_cast<EntKind>(added.yn)) {
-    case EntKind::Line:
-        return CopyEntAttr(EntLine[index].att, at);
-    case EntKind::Circ:
-        return CopyEntAttr(EntCirc[index].att, at);
-    case EntKind::Arc:
-        return CopyEntAttr(EntArc[index].att, at);
-    case EntKind::Text:
-        return CopyEntAttr(EntText[index].att, at);
-    case EntKind::Pnt:
-        return CopyEntAttr(EntPnt[index].att, at);
-    case EntKind::Mark:
-        return CopyEntAttr(EntMark[index].att, at);
-    case EntKind::Dim: {
-        TJwwEntDim& dim = EntDim[index];
-        CopyEntAttr(dim.att, at);
-        CopyEntAttr(dim.lin.att, at);
-        CopyEntAttr(dim.txt.att, at);
-        // A numbered text type keeps its own colour in a dimension's value.
-        if (IsNumberedTextType(dim.txt.cn))
-            dim.txt.att.Col = Mojisyu[static_cast<size_t>(dim.txt.cn)].col;
-        return;
-    }
-    case EntKind::Blk:
-        return; // never appended here
-    case EntKind::Sld2:
-        return CopyEntAttr(EntSld2[index].att, at);
-    case EntKind::Sld3:
-        return CopyEntAttr(EntSld3[index].att, at);
-    case EntKind::Sld4:
-        return CopyEntAttr(EntSld4[index].att, at);
-    case EntKind::SldC:
-        return CopyEntAttr(EntSldC[index].att, at);
-    case EntKind::SldE:
-        return CopyEntAttr(EntSldE[index].att, at);
-    case EntKind::SldO:
-        return CopyEntAttr(EntSldO[index].att, at);
-    case EntKind::SldG:
-        return CopyEntAttr(EntSldG[index].att, at);
-    }
+    VisitEnt(*this, added,
+             Overloaded{[&](auto& e) { CopyEntAttr(e.att, at); },
+                        [&](TJwwEntDim& dim) {
+                            CopyEntAttr(dim.att, at);
+                            CopyEntAttr(dim.lin.att, at);
+                            CopyEntAttr(dim.txt.att, at);
+                            // A numbered text type keeps its own colour in a dimension's value.
+                            if (IsNumberedTextType(dim.txt.cn))
+                                dim.txt.att.Col = Mojisyu[static_cast<size_t>(dim.txt.cn)].col;
+                        },
+                        // Every entry appended here names its kind.
+                        [](const TJwwEntNo&) {}});
 }
 
 // Each appender with attributes given adds as its plain twin does and then overwrites the
@@ -137,18 +108,18 @@ template <class Append> void TJGdata::AppendWithAttr(const TJwwEntAttr& at, Appe
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
     if (Coincide(ax1, ay1, ax2, ay2)) return;
-    TJwwEntLine& e = AddEntity(EntKind::Line, EntLine, EntLineN);
+    TJwwEntLine& e = AddEntity<EntKind::Line>();
     e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-    TJwwEntPnt& e = AddEntity(EntKind::Pnt, EntPnt, EntPntN);
+    TJwwEntPnt& e = AddEntity<EntKind::Pnt>();
     e.att.Col = w_PtCol;
     e.px = ax, e.py = ay;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-    TJwwEntMark& e = AddEntity(EntKind::Mark, EntMark, EntMarkN);
+    TJwwEntMark& e = AddEntity<EntKind::Mark>();
     e.att.Col = w_PtCol;
     e.px = ax, e.py = ay, e.bai = MarkScaleOrOne(abai), e.ang = aang;
     e.cod = MarkCodeOrDefault(acod);
@@ -156,14 +127,14 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
     if (!(ar > kZeroTolerance)) return;
-    TJwwEntCircle& e = AddEntity(EntKind::Circ, EntCirc, EntCircN);
+    TJwwEntCircle& e = AddEntity<EntKind::Circ>();
     e.cx = ax, e.cy = ay, e.cr = ar;
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
     if (!(ar > kZeroTolerance)) return;
-    TJwwEntArc& e = AddEntity(EntKind::Arc, EntArc, EntArcN);
+    TJwwEntArc& e = AddEntity<EntKind::Arc>();
     e.cx = ax, e.cy = ay, e.cr = ar, e.sa = asa, e.ea = aea, e.ka = aka;
     // Unlike S_Arc, which leaves such an arc out, the list keeps it with the shape value 1.
     e.he = IsZero(ah) ? 1.0 : ah;
@@ -173,7 +144,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
                      const std::u16string& am) {
     if (IsZero(ax2) && IsZero(ay2)) return;
     if (StripBlanks(am).empty()) return;
-    TJwwEntText& e = AddEntity(EntKind::Text, EntText, EntTextN);
+    TJwwEntText& e = AddEntity<EntKind::Text>();
     e.no = ano >= 0 && ano < kTextKinds ? ano : 0;
     FillTextType(e, w_Mjs, w_MjsW, w_MjsH, w_MjsD, w_MjsC, w_Mbs, w_Font, Mojisyu);
     e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
@@ -186,7 +157,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     if (IsZero(tx2) && IsZero(ty2)) return;
     // Without a text the value is the rounded length, exactly as S_Dim writes it.
     std::u16string value = StripBlanks(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
-    TJwwEntDim& e = AddEntity(EntKind::Dim, EntDim, EntDimN);
+    TJwwEntDim& e = AddEntity<EntKind::Dim>();
     SetEntAttr(e.lin.att);
     e.lin.CrvNo = 0;
     e.lin.x1 = lx1, e.lin.y1 = ly1, e.lin.x2 = lx2, e.lin.y2 = ly2;
@@ -199,14 +170,14 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
     if (Coincide(ax1, ay1, ax2, ay2)) return;
-    TJwwEntSld2& e = AddEntity(EntKind::Sld2, EntSld2, EntSld2N);
+    TJwwEntSld2& e = AddEntity<EntKind::Sld2>();
     e.Color = w_SlCol;
     e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
     if (!TriangleFits({ax1, ay1}, {ax2, ay2}, {ax3, ay3})) return;
-    TJwwEntSld3& e = AddEntity(EntKind::Sld3, EntSld3, EntSld3N);
+    TJwwEntSld3& e = AddEntity<EntKind::Sld3>();
     e.Color = w_SlCol;
     e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2, e.x3 = ax3, e.y3 = ay3;
 }
@@ -217,7 +188,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     const auto& p = solid.corner;
     if (solid.count == 3) A_Solid3(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
     if (solid.count != 4) return;
-    TJwwEntSld4& e = AddEntity(EntKind::Sld4, EntSld4, EntSld4N);
+    TJwwEntSld4& e = AddEntity<EntKind::Sld4>();
     e.Color = w_SlCol;
     e.x1 = ax1, e.y1 = ay1, e.x2 = ax2, e.y2 = ay2;
     e.x3 = ax3, e.y3 = ay3, e.x4 = ax4, e.y4 = ay4;
@@ -226,27 +197,26 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
     if (!CircularSolidFits(ar, ah) || !SolidCCodeFits(acod)) return;
-    AddCircularSolid(EntKind::SldC, EntSldC, EntSldCN, {ax, ay, ar, ah, aka, asa, ada}).fl = acod;
+    AddCircularSolid<EntKind::SldC>({ax, ay, ar, ah, aka, asa, ada}).fl = acod;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
     if (CircularSolidFits(ar, ah) && SolidDCodeFits(acod)) {
-        AddCircularSolid(EntKind::SldE, EntSldE, EntSldEN, {ax, ay, ar, ah, aka, asa, ada}).fl =
-            acod;
+        AddCircularSolid<EntKind::SldE>({ax, ay, ar, ah, aka, asa, ada}).fl = acod;
     }
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (!RingFits(ar, ah, ari)) return;
-    AddCircularSolid(EntKind::SldO, EntSldO, EntSldON, {ax, ay, ar, ah, aka, asa, ada}).ri = ari;
+    AddCircularSolid<EntKind::SldO>({ax, ay, ar, ah, aka, asa, ada}).ri = ari;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     const jwwgaibu::CircleShape shape{ax, ay, ar, ah, aka, asa, ada};
-    if (RingFits(ar, ah, ari)) AddCircularSolid(EntKind::SldG, EntSldG, EntSldGN, shape).ri = ari;
+    if (RingFits(ar, ah, ari)) AddCircularSolid<EntKind::SldG>(shape).ri = ari;
 }
 
 // ---- Appenders with the attributes given --------------------------------------------------

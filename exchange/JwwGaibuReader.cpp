@@ -30,6 +30,10 @@ using namespace std::string_view_literals;
 constexpr int32_t kRgbSlots = 356;
 // Solid corners closer than this in x and in y are the same corner: the host writes a solid of
 // fewer points by repeating a corner exactly, so only rounding noise has to be absorbed.
+// Deliberately not ReduceSolid4 and its 1e-10, which decide what the host can draw when we send
+// a solid: reading only decodes the host's repeated corners and keeps every solid it wrote (one
+// whose opposite corners meet becomes a triangle here, where sending drops it), and two corners
+// the host wrote 1e-11 apart are two corners of its drawing.
 constexpr double kSameCornerTolerance = 1e-12;
 
 // Where the field that goes on at `from` ends: at a blank or a tab, or at a double quote or an
@@ -403,7 +407,7 @@ struct JwwLineReaders {
             e.CrvNo = 0;
             e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
         } else {
-            TJwwEntLine& e = d.AddEntity(EntKind::Line, d.EntLine, d.EntLineN);
+            TJwwEntLine& e = d.AddEntity<EntKind::Line>();
             e.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
             e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
         }
@@ -412,12 +416,12 @@ struct JwwLineReaders {
         d.w_IPNo = 0;
     }
     static void Circle(TJGdata& d, F f) {
-        TJwwEntCircle& e = d.AddEntity(EntKind::Circ, d.EntCirc, d.EntCircN);
+        TJwwEntCircle& e = d.AddEntity<EntKind::Circ>();
         e.cx = R(f[1]), e.cy = R(f[2]), e.cr = R(f[3]);
         ConsumeEntity(d);
     }
     static void Arc(TJGdata& d, F f) {
-        TJwwEntArc& e = d.AddEntity(EntKind::Arc, d.EntArc, d.EntArcN);
+        TJwwEntArc& e = d.AddEntity<EntKind::Arc>();
         e.cx = R(f[1]), e.cy = R(f[2]), e.cr = R(f[3]), e.sa = R(f[4]);
         e.ea = R(f[5]), e.he = R(f[6]), e.ka = R(f[7]);
         ConsumeEntity(d);
@@ -433,27 +437,27 @@ struct JwwLineReaders {
         const int32_t textKind = TextKindOf(f[0]);
         if (textKind == kDimTextKind && d.w_DimFl) {
             // The value of the open dimension: its line is the one read last.
-            TJwwEntDim& e = d.AddEntity(EntKind::Dim, d.EntDim, d.EntDimN);
+            TJwwEntDim& e = d.AddEntity<EntKind::Dim>();
             e.lin = d.EntSunLine;
             e.lin.CrvNo = 0;
             d.SetEntAttr(e.txt.att);
             e.txt.no = kDimTextKind;
             FillText(d, e.txt, f);
         } else {
-            TJwwEntText& e = d.AddEntity(EntKind::Text, d.EntText, d.EntTextN);
+            TJwwEntText& e = d.AddEntity<EntKind::Text>();
             e.no = textKind;
             FillText(d, e, f);
         }
         ConsumeEntity(d);
     }
     static void Pnt(TJGdata& d, F f) {
-        TJwwEntPnt& e = d.AddEntity(EntKind::Pnt, d.EntPnt, d.EntPntN);
+        TJwwEntPnt& e = d.AddEntity<EntKind::Pnt>();
         e.px = R(f[1]), e.py = R(f[2]);
         e.att.Col = d.w_PtCol;
         ConsumeEntity(d);
     }
     static void Mark(TJGdata& d, F f) {
-        TJwwEntMark& e = d.AddEntity(EntKind::Mark, d.EntMark, d.EntMarkN);
+        TJwwEntMark& e = d.AddEntity<EntKind::Mark>();
         e.px = R(f[1]), e.py = R(f[2]);
         e.att.Col = d.w_PtCol;
         e.bai = R(f[3]), e.ang = R(f[4]);
@@ -461,7 +465,7 @@ struct JwwLineReaders {
         ConsumeEntity(d);
     }
     static void Blk(TJGdata& d, F f) {
-        TJwwEntBlk& e = d.AddEntity(EntKind::Blk, d.EntBlk, d.EntBlkN);
+        TJwwEntBlk& e = d.AddEntity<EntKind::Blk>();
         e.px = R(f[1]), e.py = R(f[2]);
         e.nam = f[3];
         ConsumeEntity(d);
@@ -470,13 +474,13 @@ struct JwwLineReaders {
     // ---- Solids: a corner the host repeats stands for a solid of fewer corners ----
     static Corner CornerAt(F f, int32_t k) { return {R(f[2 * k - 1]), R(f[2 * k])}; }
     static void AddSolid2(TJGdata& d, Corner p1, Corner p2) {
-        TJwwEntSld2& s = d.AddEntity(EntKind::Sld2, d.EntSld2, d.EntSld2N);
+        TJwwEntSld2& s = d.AddEntity<EntKind::Sld2>();
         s.Color = d.w_SlCol;
         s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y;
         ConsumeEntity(d);
     }
     static void AddSolid3(TJGdata& d, Corner p1, Corner p2, Corner p3) {
-        TJwwEntSld3& s = d.AddEntity(EntKind::Sld3, d.EntSld3, d.EntSld3N);
+        TJwwEntSld3& s = d.AddEntity<EntKind::Sld3>();
         s.Color = d.w_SlCol;
         s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y, s.x3 = p3.x, s.y3 = p3.y;
         ConsumeEntity(d);
@@ -509,7 +513,7 @@ struct JwwLineReaders {
         } else if (same(p2, p1)) {
             AddSolid3(d, p1, p3, p4);
         } else {
-            TJwwEntSld4& s = d.AddEntity(EntKind::Sld4, d.EntSld4, d.EntSld4N);
+            TJwwEntSld4& s = d.AddEntity<EntKind::Sld4>();
             s.Color = d.w_SlCol;
             s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y;
             s.x3 = p3.x, s.y3 = p3.y, s.x4 = p4.x, s.y4 = p4.y;
@@ -517,10 +521,9 @@ struct JwwLineReaders {
         }
     }
     // "sc" and "se" end with a fill code, "so" and "sg" with an inner radius.
-    template <EntKind Kind, auto Array, auto Count, auto Last>
-    static void CircularSolid(TJGdata& d, F f) {
+    template <EntKind Kind, auto Last> static void CircularSolid(TJGdata& d, F f) {
         const CircleShape shape{R(f[1]), R(f[2]), R(f[3]), R(f[4]), R(f[5]), R(f[6]), R(f[7])};
-        auto& s = d.AddCircularSolid(Kind, d.*Array, d.*Count, shape);
+        auto& s = d.AddCircularSolid<Kind>(shape);
         if constexpr (std::is_same_v<std::remove_reference_t<decltype(s.*Last)>, int32_t>) {
             s.*Last = I(f[8]);
         } else {
@@ -581,14 +584,10 @@ constexpr LineKind kLineKinds[] = {
     {"SolidOf2", M::Equals, u"sl", 5, 5, &Rd::SolidOf2},
     {"SolidOf3", M::Equals, u"sl", 7, 7, &Rd::SolidOf3},
     {"SolidOf4", M::Equals, u"sl", 9, kAnyCount, &Rd::SolidOf4},
-    {"SldC", M::Equals, u"sc", 9, kAnyCount,
-     &Rd::CircularSolid<EntKind::SldC, &TJGdata::EntSldC, &TJGdata::EntSldCN, &TJwwEntSldC::fl>},
-    {"SldE", M::Equals, u"se", 9, kAnyCount,
-     &Rd::CircularSolid<EntKind::SldE, &TJGdata::EntSldE, &TJGdata::EntSldEN, &TJwwEntSldC::fl>},
-    {"SldO", M::Equals, u"so", 9, kAnyCount,
-     &Rd::CircularSolid<EntKind::SldO, &TJGdata::EntSldO, &TJGdata::EntSldON, &TJwwEntSldD::ri>},
-    {"SldG", M::Equals, u"sg", 9, kAnyCount,
-     &Rd::CircularSolid<EntKind::SldG, &TJGdata::EntSldG, &TJGdata::EntSldGN, &TJwwEntSldD::ri>},
+    {"SldC", M::Equals, u"sc", 9, kAnyCount, &Rd::CircularSolid<EntKind::SldC, &TJwwEntSldC::fl>},
+    {"SldE", M::Equals, u"se", 9, kAnyCount, &Rd::CircularSolid<EntKind::SldE, &TJwwEntSldC::fl>},
+    {"SldO", M::Equals, u"so", 9, kAnyCount, &Rd::CircularSolid<EntKind::SldO, &TJwwEntSldD::ri>},
+    {"SldG", M::Equals, u"sg", 9, kAnyCount, &Rd::CircularSolid<EntKind::SldG, &TJwwEntSldD::ri>},
     // A line entity has no code: four numbers, or any other four fields.
     {"Line", M::Any, u"", 4, 4, &Rd::Line},
 };

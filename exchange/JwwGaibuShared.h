@@ -54,6 +54,8 @@ inline bool TriangleFits(Corner p1, Corner p2, Corner p3) noexcept {
 
 // A four-corner solid as the host can draw it: all four corners; the other three in their order
 // when neighbouring corners coincide; nothing when opposite ones do, for that leaves no area.
+// The reader has a reduction of its own with another tolerance and other outcomes: it decodes
+// how the host wrote a solid, this decides what we may send (see kSameCornerTolerance).
 struct SolidCorners {
     int32_t count = 0;
     std::array<Corner, 4> corner{};
@@ -174,20 +176,21 @@ double RoundedDimLength(double lx1, double ly1, double lx2, double ly2) noexcept
 
 } // namespace jwwgaibu
 
-// Appends one entity of `kind` with the working attributes and lists it in EntNo; the caller
-// fills the rest. Shared by the reader and the entity lists.
-template <class T> T& TJGdata::AddEntity(EntKind kind, std::vector<T>& array, int32_t& count) {
-    SetEntNo(static_cast<int32_t>(kind), count);
-    T& entity = AppendCounted(array, count);
+// Appends one entity of kind K with the working attributes and lists it in EntNo; the caller
+// fills the rest. Shared by the reader and the entity lists. Inline, so that the reader of the
+// commonest line, a line entity, keeps it in its own body instead of calling out for each line.
+template <EntKind K> inline auto& TJGdata::AddEntity() {
+    constexpr auto store = EntStoreOf<K>();
+    int32_t& count = this->*store.count;
+    SetEntNo(static_cast<int32_t>(K), count);
+    auto& entity = AppendCounted(this->*store.array, count);
     SetEntAttr(entity.att);
     return entity;
 }
 
 // The same for a circular solid, in the solid colour in force.
-template <class Solid>
-Solid& TJGdata::AddCircularSolid(EntKind kind, std::vector<Solid>& array, int32_t& count,
-                                 const jwwgaibu::CircleShape& shape) {
-    Solid& s = AddEntity(kind, array, count);
+template <EntKind K> auto& TJGdata::AddCircularSolid(const jwwgaibu::CircleShape& shape) {
+    auto& s = AddEntity<K>();
     s.Color = w_SlCol;
     s.cx = shape.cx, s.cy = shape.cy, s.cr = shape.cr, s.he = shape.he;
     s.ka = shape.ka, s.sa = shape.sa, s.da = shape.da;

@@ -20,39 +20,9 @@ bool SameAttr(const TJwwEntAttr& a, const TJwwEntAttr& b) {
 
 // The attributes of the entity behind one EntNo entry.
 TJwwEntAttr AttrOf(const TJGdata& d, const TJwwEntNo& e) {
-    const auto i = static_cast<size_t>(e.no);
-    switch (e.yn) {
-    case 1:
-        return d.EntLine[i].att;
-    case 2:
-        return d.EntCirc[i].att;
-    case 3:
-        return d.EntArc[i].att;
-    case 4:
-        return d.EntText[i].att;
-    case 5:
-        return d.EntPnt[i].att;
-    case 6:
-        return d.EntMark[i].att;
-    case 7:
-        return d.EntDim[i].att;
-    case 9:
-        return d.EntSld2[i].att;
-    case 10:
-        return d.EntSld3[i].att;
-    case 11:
-        return d.EntSld4[i].att;
-    case 12:
-        return d.EntSldC[i].att;
-    case 13:
-        return d.EntSldE[i].att;
-    case 14:
-        return d.EntSldO[i].att;
-    case 15:
-        return d.EntSldG[i].att;
-    default:
-        return {};
-    }
+    return VisitEnt(d, e,
+                    Overloaded{[](const auto& x) { return x.att; },
+                               [](const TJwwEntNo&) { return TJwwEntAttr{}; }});
 }
 
 // A writer with distinct working attributes, so that a test sees where each value came from.

@@ -147,6 +147,94 @@ TEST(ReemitAll, BlocksAreNeverSent) {
               (Lines{"lg0", "ly0", "lc1", "lt1", "ci 0 0 1"}));
 }
 
+// Every imposed attribute reaches each kind that carries it, in S_EntAll (a1 … a8 = 2, 3, colour,
+// 6, 7, 8, 4, 255) and in the kind's own operation with the same values in its own order: both
+// send the same lines, S_EntAll then the current group and layer. Solids take colour 10 so that
+// the solid colour value shows; the others colour 5.
+TEST(ReemitAll, EachKindTakesTheImposedAttributesItCarriesAsItsOwnOperationDoes) {
+    struct Case {
+        const char* host;
+        int32_t colour;
+        void (*single)(TJGdata&);
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"0 0 10 0",
+         5,
+         [](TJGdata& d) { d.S_EntLine(0, 2, 3, 5, 6, 7); },
+         {"lg2", "ly3", "lc5", "lt6", "lw7", "0 0 10 0"}},
+        {"ci 0 0 5",
+         5,
+         [](TJGdata& d) { d.S_EntCircle(0, 2, 3, 5, 6, 7); },
+         {"lg2", "ly3", "lc5", "lt6", "lw7", "ci 0 0 5"}},
+        {"ci 0 0 5 0 90 1 0",
+         5,
+         [](TJGdata& d) { d.S_EntArc(0, 2, 3, 5, 6, 7); },
+         {"lg2", "ly3", "lc5", "lt6", "lw7", "ci 0 0 5 0 90 1 0"}},
+        {"ch 0 0 1 0 \"abc",
+         5,
+         [](TJGdata& d) { d.S_EntText(0, 2, 3, 8, 4); },
+         {"lg2", "ly3", "cn0 3 3 0 8", "cc4", "cn\"$<ＭＳ ゴシック>", "ch 0 0 1 0 \"abc"}},
+        {"pt 1 2",
+         5,
+         [](TJGdata& d) { d.S_EntTen(0, 2, 3, 5, 7); },
+         {"lg2", "ly3", "pn5", "lw7", "pt 1 2"}},
+        {"pt 1 2 1 45 3",
+         5,
+         [](TJGdata& d) { d.S_EntMark(0, 2, 3, 5, 7); },
+         {"lg2", "ly3", "pn5", "lw7", "pt 1 2 1 45 3"}},
+        {"msg\n0 0 3 4\ncs 1 2 0 10 \"",
+         5,
+         [](TJGdata& d) { d.S_EntDim(0, 2, 3, 5, 6, 7, 8, 4); },
+         {"lg2", "ly3", "lc5", "lt6", "lw7", "cn0 3 3 0 8", "cc4", "cn\"$<ＭＳ ゴシック>", "msg",
+          "0 0 3 4", "cs 1 2 0 10 \"5"}},
+        {"sl 0 0 5 5",
+         10,
+         [](TJGdata& d) { d.S_EntSolid2(0, 2, 3, 10, 255, 7); },
+         {"lg2", "ly3", "lc10 255", "lw7", "sl 0 0 5 5"}},
+        {"sl 0 0 1 0 0 1",
+         10,
+         [](TJGdata& d) { d.S_EntSolid3(0, 2, 3, 10, 255); },
+         {"lg2", "ly3", "lc10 255", "sl 0 0 1 0 0 1"}},
+        {"sl 0 0 4 0 4 3 0 3",
+         10,
+         [](TJGdata& d) { d.S_EntSolid4(0, 2, 3, 10, 255); },
+         {"lg2", "ly3", "lc10 255", "sl 0 0 4 0 4 3 0 3"}},
+        {"sc 0 0 5 1 0 0 90 5",
+         10,
+         [](TJGdata& d) { d.S_EntSolidC(0, 2, 3, 10, 255); },
+         {"lg2", "ly3", "lc10 255", "sc 0 0 5 1 0 0 90 5"}},
+        {"se 0 0 5 1 0 0 90 0",
+         10,
+         [](TJGdata& d) { d.S_EntSolidD(0, 2, 3, 10, 255, 7); },
+         {"lg2", "ly3", "lc10 255", "lw7", "se 0 0 5 1 0 0 90 0"}},
+        {"so 0 0 5 1 0 0 90 2",
+         10,
+         [](TJGdata& d) { d.S_EntSolidO(0, 2, 3, 10, 255); },
+         {"lg2", "ly3", "lc10 255", "so 0 0 5 1 0 0 90 2"}},
+        {"sg 0 0 5 1 0 0 90 2",
+         10,
+         [](TJGdata& d) { d.S_EntSolidG(0, 2, 3, 10, 255); },
+         {"lg2", "ly3", "lc10 255", "sg 0 0 5 1 0 0 90 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        // A host that sent a width, so that widths go out.
+        const std::string host = std::string("lw1\n") + c.host + "\n";
+        TJGdata all;
+        Load(all, host);
+        ASSERT_EQ(all.EntN, 1);
+        Lines sent = Sent(all, [&] { all.S_EntAll(2, 3, c.colour, 6, 7, 8, 4, 255); });
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(Lines(sent.end() - 2, sent.end()), (Lines{"lg0", "ly0"}));
+        sent.resize(sent.size() - 2);
+        EXPECT_EQ(sent, c.sent);
+        TJGdata single;
+        Load(single, host);
+        EXPECT_EQ(Sent(single, [&] { c.single(single); }), sent);
+    }
+}
+
 // Two segments of polyline 1 with a circle between them in the file (the reader itself ends a
 // polyline at any other entity, so the numbers are set here).
 TEST(ReemitAll, SplitPolylineSingleInEntAllAndOneBlockInEntAllp) {

@@ -23,41 +23,33 @@ inline std::string Attr(const TJwwEntAttr& a) {
            std::to_string(a.Col) + " t" + std::to_string(a.Ltp) + " a" + std::to_string(a.Attr);
 }
 
-// Every entity of one run in file order, with its attributes.
+// Every entity of one run in file order, with its attributes; the kinds a run of the tools
+// never holds by their number alone.
 inline std::vector<std::string> Describe(const TJGdata& jg) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < jg.EntN; ++i) {
         const TJwwEntNo& e = jg.EntNo[static_cast<size_t>(i)];
-        const size_t n = static_cast<size_t>(e.no);
-        switch (e.yn) {
-        case 1: {
-            const auto& l = jg.EntLine[n];
-            out.push_back("line " + Attr(l.att) + " crv" + std::to_string(l.CrvNo) + " " + N(l.x1) +
-                          " " + N(l.y1) + " " + N(l.x2) + " " + N(l.y2));
-            break;
-        }
-        case 4: {
-            const auto& t = jg.EntText[n];
-            out.push_back("text " + Attr(t.att) + " cn" + std::to_string(t.cn) + " h" + N(t.mh) +
-                          " '" + kzhost::Utf8(t.st) + "'");
-            break;
-        }
-        case 6: {
-            const auto& m = jg.EntMark[n];
-            out.push_back("mark " + Attr(m.att) + " " + N(m.px) + " " + N(m.py) + " " + N(m.bai) +
-                          " " + N(m.ang) + " " + std::to_string(m.cod));
-            break;
-        }
-        case 7: {
-            const auto& d = jg.EntDim[n];
-            out.push_back("dim " + Attr(d.att) + " | line " + Attr(d.lin.att) + " " + N(d.lin.x1) +
-                          " " + N(d.lin.y1) + " " + N(d.lin.x2) + " " + N(d.lin.y2) + " | text c" +
-                          std::to_string(d.txt.att.Col) + " '" + kzhost::Utf8(d.txt.st) + "'");
-            break;
-        }
-        default:
-            out.push_back("kind " + std::to_string(e.yn));
-        }
+        out.push_back(VisitEnt(
+            jg, e,
+            Overloaded{[](const TJwwEntLine& l) {
+                           return "line " + Attr(l.att) + " crv" + std::to_string(l.CrvNo) + " " +
+                                  N(l.x1) + " " + N(l.y1) + " " + N(l.x2) + " " + N(l.y2);
+                       },
+                       [](const TJwwEntText& t) {
+                           return "text " + Attr(t.att) + " cn" + std::to_string(t.cn) + " h" +
+                                  N(t.mh) + " '" + kzhost::Utf8(t.st) + "'";
+                       },
+                       [](const TJwwEntMark& m) {
+                           return "mark " + Attr(m.att) + " " + N(m.px) + " " + N(m.py) + " " +
+                                  N(m.bai) + " " + N(m.ang) + " " + std::to_string(m.cod);
+                       },
+                       [](const TJwwEntDim& d) {
+                           return "dim " + Attr(d.att) + " | line " + Attr(d.lin.att) + " " +
+                                  N(d.lin.x1) + " " + N(d.lin.y1) + " " + N(d.lin.x2) + " " +
+                                  N(d.lin.y2) + " | text c" + std::to_string(d.txt.att.Col) + " '" +
+                                  kzhost::Utf8(d.txt.st) + "'";
+                       },
+                       [&](const auto&) { return "kind " + std::to_string(e.yn); }}));
     }
     return out;
 }

@@ -124,41 +124,19 @@ inline std::string Describe(const char* code, const TJwwEntSldD& x) {
 
 // One entity of a reading, described.
 inline std::string DescribeEntry(const TJGdata& d, const TJwwEntNo& e) {
-    const auto i = static_cast<size_t>(e.no);
-    switch (e.yn) {
-    case 1:
-        return Describe(d.EntLine[i]);
-    case 2:
-        return Describe(d.EntCirc[i]);
-    case 3:
-        return Describe(d.EntArc[i]);
-    case 4:
-        return Describe(d.EntText[i]);
-    case 5:
-        return Describe(d.EntPnt[i]);
-    case 6:
-        return Describe(d.EntMark[i]);
-    case 7:
-        return Describe(d.EntDim[i]);
-    case 8:
-        return "block";
-    case 9:
-        return Describe(d.EntSld2[i]);
-    case 10:
-        return Describe(d.EntSld3[i]);
-    case 11:
-        return Describe(d.EntSld4[i]);
-    case 12:
-        return Describe("sc", d.EntSldC[i], Carries::NoLtpNoWid);
-    case 13:
-        return Describe("se", d.EntSldE[i], Carries::NoLtp);
-    case 14:
-        return Describe("so", d.EntSldO[i]);
-    case 15:
-        return Describe("sg", d.EntSldG[i]);
-    default:
-        return "kind " + I(e.yn);
-    }
+    return VisitEntKind(
+        d, e,
+        Overloaded{[](auto, const auto& x) { return Describe(x); },
+                   [](EntTag<EntKind::Blk>, const TJwwEntBlk&) { return std::string("block"); },
+                   [](EntTag<EntKind::SldC>, const TJwwEntSldC& x) {
+                       return Describe("sc", x, Carries::NoLtpNoWid);
+                   },
+                   [](EntTag<EntKind::SldE>, const TJwwEntSldC& x) {
+                       return Describe("se", x, Carries::NoLtp);
+                   },
+                   [](EntTag<EntKind::SldO>, const TJwwEntSldD& x) { return Describe("so", x); },
+                   [](EntTag<EntKind::SldG>, const TJwwEntSldD& x) { return Describe("sg", x); },
+                   [](NoEntKind, const TJwwEntNo& entry) { return "kind " + I(entry.yn); }});
 }
 
 constexpr double kZero = 1e-10;
@@ -216,121 +194,111 @@ struct Expectation {
     }
 
     // The description the second reading should give, or nothing when the entity is dropped.
-    std::optional<std::string> Of(const TJwwEntNo& e) const {
-        const auto i = static_cast<size_t>(e.no);
-        switch (e.yn) {
-        case 1: {
-            TJwwEntLine x = host.EntLine[i];
-            if (Coincide(x.x1, x.y1, x.x2, x.y2)) return std::nullopt;
-            x.att = Sent(x.att);
-            return Describe(x);
-        }
-        case 2: {
-            TJwwEntCircle x = host.EntCirc[i];
-            if (!(x.cr > kZero)) return std::nullopt;
-            x.att = Sent(x.att);
-            return Describe(x);
-        }
-        case 3: {
-            TJwwEntArc x = host.EntArc[i];
-            if (!(x.cr > kZero) || IsZero(x.he)) return std::nullopt;
-            x.att = Sent(x.att);
-            return Describe(x);
-        }
-        case 4: {
-            const TJwwEntText& x = host.EntText[i];
-            if ((IsZero(x.x2) && IsZero(x.y2)) || Blank(x.st)) return std::nullopt;
-            return Describe(Text(x));
-        }
-        case 5: {
-            TJwwEntPnt x = host.EntPnt[i];
-            x.att = Sent(x.att);
-            return Describe(x);
-        }
-        case 6: {
-            TJwwEntMark x = host.EntMark[i];
-            x.att = Sent(x.att);
-            if (x.cod < -7 || x.cod > 11) x.cod = -3;
-            if (IsZero(x.bai)) x.bai = 1;
-            return Describe(x);
-        }
-        case 7: {
-            TJwwEntDim x = host.EntDim[i];
-            if (Coincide(x.lin.x1, x.lin.y1, x.lin.x2, x.lin.y2)) return std::nullopt;
-            if (IsZero(x.txt.x2) && IsZero(x.txt.y2)) return std::nullopt;
-            TJwwEntAttr line = x.lin.att;
-            line.LGrp = x.att.LGrp;
-            line.Lay = x.att.Lay;
-            line.Attr = x.att.Attr;
-            x.lin.att = Sent(line);
-            x.att = x.lin.att;
-            x.att.Attr = 0;
-            x.lin.CrvNo = 0;
-            x.txt = Text(x.txt);
-            x.txt.no = 2;
-            x.txt.att.LGrp = x.att.LGrp;
-            x.txt.att.Lay = x.att.Lay;
-            x.txt.att.Attr = 0;
-            if (Blank(x.txt.st)) x.txt.st = DimLengthText(x.lin.x1, x.lin.y1, x.lin.x2, x.lin.y2);
-            return Describe(x);
-        }
-        case 9: {
-            TJwwEntSld2 x = host.EntSld2[i];
-            if (Coincide(x.x1, x.y1, x.x2, x.y2)) return std::nullopt;
-            x.att = Sent(x.att);
-            x.Color = SolidColour(x.Color);
-            return Describe(x);
-        }
-        case 10:
-            return Triangle(host.EntSld3[i]);
-        case 11: {
-            const TJwwEntSld4& x = host.EntSld4[i];
-            auto triangle = [&](double ax, double ay, double bx, double by, double cx, double cy) {
-                TJwwEntSld3 t;
-                t.att = x.att;
-                t.Color = x.Color;
-                t.x1 = ax, t.y1 = ay, t.x2 = bx, t.y2 = by, t.x3 = cx, t.y3 = cy;
-                return Triangle(t);
-            };
-            if (Coincide(x.x2, x.y2, x.x1, x.y1))
-                return triangle(x.x1, x.y1, x.x3, x.y3, x.x4, x.y4);
-            if (Coincide(x.x3, x.y3, x.x1, x.y1)) return std::nullopt;
-            if (Coincide(x.x4, x.y4, x.x1, x.y1))
-                return triangle(x.x1, x.y1, x.x2, x.y2, x.x3, x.y3);
-            if (Coincide(x.x3, x.y3, x.x2, x.y2))
-                return triangle(x.x1, x.y1, x.x2, x.y2, x.x4, x.y4);
-            if (Coincide(x.x4, x.y4, x.x2, x.y2)) return std::nullopt;
-            if (Coincide(x.x4, x.y4, x.x3, x.y3))
-                return triangle(x.x1, x.y1, x.x2, x.y2, x.x3, x.y3);
-            TJwwEntSld4 y = x;
-            y.att = Sent(y.att);
-            y.Color = SolidColour(y.Color);
-            return Describe(y);
-        }
-        case 12:
-        case 13: {
-            TJwwEntSldC x = e.yn == 12 ? host.EntSldC[i] : host.EntSldE[i];
-            if (!(x.cr > kZero) || IsZero(x.he)) return std::nullopt;
-            const bool codeTaken = e.yn == 12 ? x.fl == 0 || x.fl == 5 || x.fl == 100 || x.fl == -1
-                                              : x.fl == 0 || x.fl == 100;
-            if (!codeTaken) return std::nullopt;
-            x.att = Sent(x.att);
-            x.Color = SolidColour(x.Color);
-            return e.yn == 12 ? Describe("sc", x, Carries::NoLtpNoWid)
-                              : Describe("se", x, Carries::NoLtp);
-        }
-        case 14:
-        case 15: {
-            TJwwEntSldD x = e.yn == 14 ? host.EntSldO[i] : host.EntSldG[i];
-            if (!(x.cr > kZero) || !(x.ri > kZero) || !(x.ri < x.cr - kZero) || IsZero(x.he))
-                return std::nullopt;
-            x.att = Sent(x.att);
-            x.Color = SolidColour(x.Color);
-            return Describe(e.yn == 14 ? "so" : "sg", x);
-        }
-        default:
-            return std::nullopt; // blocks are never sent
-        }
+    std::optional<std::string> Of(const TJwwEntNo& e) const { return VisitEntKind(host, e, *this); }
+
+    // One overload for each kind, as VisitEntKind hands them over.
+    using Result = std::optional<std::string>;
+    Result operator()(EntTag<EntKind::Line>, TJwwEntLine x) const {
+        if (Coincide(x.x1, x.y1, x.x2, x.y2)) return std::nullopt;
+        x.att = Sent(x.att);
+        return Describe(x);
+    }
+    Result operator()(EntTag<EntKind::Circ>, TJwwEntCircle x) const {
+        if (!(x.cr > kZero)) return std::nullopt;
+        x.att = Sent(x.att);
+        return Describe(x);
+    }
+    Result operator()(EntTag<EntKind::Arc>, TJwwEntArc x) const {
+        if (!(x.cr > kZero) || IsZero(x.he)) return std::nullopt;
+        x.att = Sent(x.att);
+        return Describe(x);
+    }
+    Result operator()(EntTag<EntKind::Text>, const TJwwEntText& x) const {
+        if ((IsZero(x.x2) && IsZero(x.y2)) || Blank(x.st)) return std::nullopt;
+        return Describe(Text(x));
+    }
+    Result operator()(EntTag<EntKind::Pnt>, TJwwEntPnt x) const {
+        x.att = Sent(x.att);
+        return Describe(x);
+    }
+    Result operator()(EntTag<EntKind::Mark>, TJwwEntMark x) const {
+        x.att = Sent(x.att);
+        if (x.cod < -7 || x.cod > 11) x.cod = -3;
+        if (IsZero(x.bai)) x.bai = 1;
+        return Describe(x);
+    }
+    Result operator()(EntTag<EntKind::Dim>, TJwwEntDim x) const {
+        if (Coincide(x.lin.x1, x.lin.y1, x.lin.x2, x.lin.y2)) return std::nullopt;
+        if (IsZero(x.txt.x2) && IsZero(x.txt.y2)) return std::nullopt;
+        TJwwEntAttr line = x.lin.att;
+        line.LGrp = x.att.LGrp;
+        line.Lay = x.att.Lay;
+        line.Attr = x.att.Attr;
+        x.lin.att = Sent(line);
+        x.att = x.lin.att;
+        x.att.Attr = 0;
+        x.lin.CrvNo = 0;
+        x.txt = Text(x.txt);
+        x.txt.no = 2;
+        x.txt.att.LGrp = x.att.LGrp;
+        x.txt.att.Lay = x.att.Lay;
+        x.txt.att.Attr = 0;
+        if (Blank(x.txt.st)) x.txt.st = DimLengthText(x.lin.x1, x.lin.y1, x.lin.x2, x.lin.y2);
+        return Describe(x);
+    }
+    Result operator()(EntTag<EntKind::Blk>, const TJwwEntBlk&) const {
+        return std::nullopt; // blocks are never sent
+    }
+    Result operator()(EntTag<EntKind::Sld2>, TJwwEntSld2 x) const {
+        if (Coincide(x.x1, x.y1, x.x2, x.y2)) return std::nullopt;
+        x.att = Sent(x.att);
+        x.Color = SolidColour(x.Color);
+        return Describe(x);
+    }
+    Result operator()(EntTag<EntKind::Sld3>, const TJwwEntSld3& x) const { return Triangle(x); }
+    Result operator()(EntTag<EntKind::Sld4>, const TJwwEntSld4& x) const {
+        auto triangle = [&](double ax, double ay, double bx, double by, double cx, double cy) {
+            TJwwEntSld3 t;
+            t.att = x.att;
+            t.Color = x.Color;
+            t.x1 = ax, t.y1 = ay, t.x2 = bx, t.y2 = by, t.x3 = cx, t.y3 = cy;
+            return Triangle(t);
+        };
+        if (Coincide(x.x2, x.y2, x.x1, x.y1)) return triangle(x.x1, x.y1, x.x3, x.y3, x.x4, x.y4);
+        if (Coincide(x.x3, x.y3, x.x1, x.y1)) return std::nullopt;
+        if (Coincide(x.x4, x.y4, x.x1, x.y1)) return triangle(x.x1, x.y1, x.x2, x.y2, x.x3, x.y3);
+        if (Coincide(x.x3, x.y3, x.x2, x.y2)) return triangle(x.x1, x.y1, x.x2, x.y2, x.x4, x.y4);
+        if (Coincide(x.x4, x.y4, x.x2, x.y2)) return std::nullopt;
+        if (Coincide(x.x4, x.y4, x.x3, x.y3)) return triangle(x.x1, x.y1, x.x2, x.y2, x.x3, x.y3);
+        TJwwEntSld4 y = x;
+        y.att = Sent(y.att);
+        y.Color = SolidColour(y.Color);
+        return Describe(y);
+    }
+    Result operator()(EntTag<EntKind::SldC>, const TJwwEntSldC& x) const {
+        const bool codeTaken = x.fl == 0 || x.fl == 5 || x.fl == 100 || x.fl == -1;
+        return Sector("sc", x, codeTaken, Carries::NoLtpNoWid);
+    }
+    Result operator()(EntTag<EntKind::SldE>, const TJwwEntSldC& x) const {
+        return Sector("se", x, x.fl == 0 || x.fl == 100, Carries::NoLtp);
+    }
+    Result operator()(EntTag<EntKind::SldO>, const TJwwEntSldD& x) const { return Band("so", x); }
+    Result operator()(EntTag<EntKind::SldG>, const TJwwEntSldD& x) const { return Band("sg", x); }
+    Result operator()(NoEntKind, const TJwwEntNo&) const { return std::nullopt; }
+
+    Result Sector(const char* code, TJwwEntSldC x, bool codeTaken, Carries carries) const {
+        if (!(x.cr > kZero) || IsZero(x.he) || !codeTaken) return std::nullopt;
+        x.att = Sent(x.att);
+        x.Color = SolidColour(x.Color);
+        return Describe(code, x, carries);
+    }
+
+    Result Band(const char* code, TJwwEntSldD x) const {
+        if (!(x.cr > kZero) || !(x.ri > kZero) || !(x.ri < x.cr - kZero) || IsZero(x.he))
+            return std::nullopt;
+        x.att = Sent(x.att);
+        x.Color = SolidColour(x.Color);
+        return Describe(code, x);
     }
 
     std::optional<std::string> Triangle(TJwwEntSld3 x) const {
@@ -359,7 +327,8 @@ inline std::vector<std::string> ExpectedEntities(const TJGdata& host, const TJGd
     };
     for (int32_t k = 0; k < host.EntN; ++k) {
         const TJwwEntNo& e = host.EntNo[static_cast<size_t>(k)];
-        const int32_t crvNo = e.yn == 1 ? host.EntLine[static_cast<size_t>(e.no)].CrvNo : 0;
+        const bool isLine = static_cast<EntKind>(e.yn) == EntKind::Line;
+        const int32_t crvNo = isLine ? host.EntLine[static_cast<size_t>(e.no)].CrvNo : 0;
         if (crvNo > 0) {
             segments[crvNo].push_back(k);
         } else {
@@ -390,7 +359,7 @@ inline std::vector<std::string> RoundTripDifferences(const TJGdata& host, const 
         if (actual != expected[k])
             differences.push_back("entity " + std::to_string(k) + ":\n  read back " + actual +
                                   "\n  expected  " + expected[k]);
-        if (e.yn == 1) {
+        if (static_cast<EntKind>(e.yn) == EntKind::Line) {
             const int32_t crvNo = again.EntLine[static_cast<size_t>(e.no)].CrvNo;
             if (crvNo > 0) {
                 const auto [it, inserted] = origin.emplace(crvNo, polyline[k]);

@@ -356,19 +356,19 @@ Style SolidStyle(const RunPaint& run, const TJwwEntAttr& att, int32_t colour) {
     return style;
 }
 
-void PaintLine(const RunPaint& run, const TJwwEntLine& line) {
+void Paint(const RunPaint& run, const TJwwEntLine& line) {
     const double factor = run.frame.Factor(line.att.LGrp);
     run.painter.Line(line.x1 * factor, line.y1 * factor, line.x2 * factor, line.y2 * factor,
                      LineStyle(line.att, run.Class("line")));
 }
 
-void PaintCircle(const RunPaint& run, const TJwwEntCircle& circle) {
+void Paint(const RunPaint& run, const TJwwEntCircle& circle) {
     const double factor = run.frame.Factor(circle.att.LGrp);
     run.painter.Circle(circle.cx * factor, circle.cy * factor, circle.cr * factor,
                        LineStyle(circle.att, run.Class("circle")));
 }
 
-void PaintArc(const RunPaint& run, const TJwwEntArc& arc) {
+void Paint(const RunPaint& run, const TJwwEntArc& arc) {
     double sweep = arc.ea - arc.sa;
     if (sweep <= 0) sweep += 360;
     run.painter.Poly(ArcPoints(arc.cx, arc.cy, arc.cr, arc.he, arc.ka, arc.sa, sweep,
@@ -377,7 +377,7 @@ void PaintArc(const RunPaint& run, const TJwwEntArc& arc) {
 }
 
 // A point is a dot of a fixed size on the screen, whatever the zoom.
-void PaintPoint(const RunPaint& run, const TJwwEntPnt& point) {
+void Paint(const RunPaint& run, const TJwwEntPnt& point) {
     const double factor = run.frame.Factor(point.att.LGrp);
     Style style = LineStyle(point.att, run.Class("point"));
     style.filled = true;
@@ -386,7 +386,7 @@ void PaintPoint(const RunPaint& run, const TJwwEntPnt& point) {
 
 // A dimension entity shows its line and its value; its ends are drawn by the host's own rules,
 // which the picture leaves out.
-void PaintDim(const RunPaint& run, const TJwwEntDim& dim) {
+void Paint(const RunPaint& run, const TJwwEntDim& dim) {
     const TJwwEntLine& line = dim.lin;
     const double lineFactor = run.frame.Factor(line.att.LGrp);
     run.painter.Line(line.x1 * lineFactor, line.y1 * lineFactor, line.x2 * lineFactor,
@@ -396,7 +396,7 @@ void PaintDim(const RunPaint& run, const TJwwEntDim& dim) {
 }
 
 // A block is shown by a square of a fixed size on the screen at its insertion point.
-void PaintBlock(const RunPaint& run, const TJwwEntBlk& block) {
+void Paint(const RunPaint& run, const TJwwEntBlk& block) {
     const double factor = run.frame.Factor(block.att.LGrp);
     const double half = 4 / run.painter.zoom;
     const double x = block.px * factor, y = block.py * factor;
@@ -406,7 +406,7 @@ void PaintBlock(const RunPaint& run, const TJwwEntBlk& block) {
 }
 
 // A solid of two points is a thick stroke between them.
-void PaintSolidStroke(const RunPaint& run, const TJwwEntSld2& solid) {
+void Paint(const RunPaint& run, const TJwwEntSld2& solid) {
     const double factor = run.frame.Factor(solid.att.LGrp);
     Style style = SolidStyle(run, solid.att, solid.Color);
     style.filled = false;
@@ -423,7 +423,7 @@ void PaintSolidPlanePoints(const RunPaint& run, const TJwwEntAttr& att, int32_t 
 }
 
 // A circular solid of kinds 12 and 13: the arc closed through its centre.
-void PaintSolidSector(const RunPaint& run, const TJwwEntSldC& solid) {
+void Paint(const RunPaint& run, const TJwwEntSldC& solid) {
     const double factor = run.frame.Factor(solid.att.LGrp);
     auto outline =
         ArcPoints(solid.cx, solid.cy, solid.cr, solid.he, solid.ka, solid.sa, solid.da, factor);
@@ -432,7 +432,7 @@ void PaintSolidSector(const RunPaint& run, const TJwwEntSldC& solid) {
 }
 
 // A circular solid of kinds 14 and 15: the band between its outer and its inner arc.
-void PaintSolidBand(const RunPaint& run, const TJwwEntSldD& solid) {
+void Paint(const RunPaint& run, const TJwwEntSldD& solid) {
     const double factor = run.frame.Factor(solid.att.LGrp);
     auto outline =
         ArcPoints(solid.cx, solid.cy, solid.cr, solid.he, solid.ka, solid.sa, solid.da, factor);
@@ -442,78 +442,35 @@ void PaintSolidBand(const RunPaint& run, const TJwwEntSldD& solid) {
     run.painter.Poly(outline, true, SolidStyle(run, solid.att, solid.Color));
 }
 
+void Paint(const RunPaint& run, const TJwwEntText& text) {
+    PaintText(run.painter, text, run.frame.Factor(text.att.LGrp), run.frame.reference,
+              run.Class("text"));
+}
+
+void Paint(const RunPaint& run, const TJwwEntMark& mark) {
+    PaintMark(run.painter, mark, run.frame.Factor(mark.att.LGrp), run.frame.reference,
+              run.Class("marker"));
+}
+
+void Paint(const RunPaint& run, const TJwwEntSld3& solid) {
+    PaintSolidPlanePoints(run, solid.att, solid.Color,
+                          {{solid.x1, solid.y1}, {solid.x2, solid.y2}, {solid.x3, solid.y3}});
+}
+
+void Paint(const RunPaint& run, const TJwwEntSld4& solid) {
+    PaintSolidPlanePoints(
+        run, solid.att, solid.Color,
+        {{solid.x1, solid.y1}, {solid.x2, solid.y2}, {solid.x3, solid.y3}, {solid.x4, solid.y4}});
+}
+
+// An entry of no kind shows nothing.
+void Paint(const RunPaint&, const TJwwEntNo&) {}
+
 // Every entity of one run in file order, each by the painter of its kind.
 void PaintRun(Painter& painter, const TJGdata& jg, const Frame& frame, bool isNew) {
     const RunPaint run{painter, frame, isNew ? " new" : ""};
-    for (int32_t i = 0; i < jg.EntN; ++i) {
-        const TJwwEntNo& entry = jg.EntNo[static_cast<size_t>(i)];
-        const size_t at = static_cast<size_t>(entry.no);
-        switch (entry.yn) {
-        case 1:
-            PaintLine(run, jg.EntLine[at]);
-            break;
-        case 2:
-            PaintCircle(run, jg.EntCirc[at]);
-            break;
-        case 3:
-            PaintArc(run, jg.EntArc[at]);
-            break;
-        case 4: {
-            const TJwwEntText& text = jg.EntText[at];
-            PaintText(painter, text, frame.Factor(text.att.LGrp), frame.reference,
-                      run.Class("text"));
-            break;
-        }
-        case 5:
-            PaintPoint(run, jg.EntPnt[at]);
-            break;
-        case 6: {
-            const TJwwEntMark& mark = jg.EntMark[at];
-            PaintMark(painter, mark, frame.Factor(mark.att.LGrp), frame.reference,
-                      run.Class("marker"));
-            break;
-        }
-        case 7:
-            PaintDim(run, jg.EntDim[at]);
-            break;
-        case 8:
-            PaintBlock(run, jg.EntBlk[at]);
-            break;
-        case 9:
-            PaintSolidStroke(run, jg.EntSld2[at]);
-            break;
-        case 10: {
-            const TJwwEntSld3& solid = jg.EntSld3[at];
-            PaintSolidPlanePoints(
-                run, solid.att, solid.Color,
-                {{solid.x1, solid.y1}, {solid.x2, solid.y2}, {solid.x3, solid.y3}});
-            break;
-        }
-        case 11: {
-            const TJwwEntSld4& solid = jg.EntSld4[at];
-            PaintSolidPlanePoints(run, solid.att, solid.Color,
-                                  {{solid.x1, solid.y1},
-                                   {solid.x2, solid.y2},
-                                   {solid.x3, solid.y3},
-                                   {solid.x4, solid.y4}});
-            break;
-        }
-        case 12:
-            PaintSolidSector(run, jg.EntSldC[at]);
-            break;
-        case 13:
-            PaintSolidSector(run, jg.EntSldE[at]);
-            break;
-        case 14:
-            PaintSolidBand(run, jg.EntSldO[at]);
-            break;
-        case 15:
-            PaintSolidBand(run, jg.EntSldG[at]);
-            break;
-        default:
-            break;
-        }
-    }
+    for (int32_t i = 0; i < jg.EntN; ++i)
+        VisitEnt(jg, jg.EntNo[static_cast<size_t>(i)], [&](const auto& e) { Paint(run, e); });
 }
 
 void PaintDrawing(Painter& painter, const HostDrawing& drawing, const Frame& frame,
