@@ -91,17 +91,6 @@ start_dialog() {
   pids+=("$pid")
 }
 
-# Waits until the program ends (20 s at most).
-wait_exit() {
-  local tries=0
-  while kill -0 "$pid" 2>/dev/null; do
-    [ $tries -ge 200 ] && fail "$case_name: the dialog program did not end (${how:-})"
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  wait "$pid" 2>/dev/null
-}
-
 still_running() { kill -0 "$pid" 2>/dev/null; }
 
 run_probe() { wine "$probe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }

@@ -169,16 +169,6 @@ start_in() {
   pids+=("$pid")
 }
 
-wait_exit() {
-  local tries=0
-  while kill -0 "$pid" 2>/dev/null; do
-    [ $tries -ge 200 ] && fail "the dialog program did not end"
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  wait "$pid" 2>/dev/null
-}
-
 # Runs the Linux tool $1 with --ok in a folder like $2 before the run; the folder is $3.
 native_answer() {
   mkdir -p "$3"

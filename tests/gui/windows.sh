@@ -77,6 +77,18 @@ set_line() {
 # Line N (counted from 0) of a CR LF file.
 line_of() { awk -v n="$2" 'BEGIN { RS = "\r\n" } NR - 1 == n { sub(/^\xef\xbb\xbf/, ""); print }' "$1"; }
 
+# Waits until the program $pid ends (20 s at most); the result is its exit status. The message
+# of a program that does not end names the sourcing script's $case_name and $how where set.
+wait_exit() {
+  local tries=0
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $tries -ge 200 ] && fail "${case_name:+$case_name: }the dialog program did not end${how:+ ($how)}"
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  wait "$pid" 2>/dev/null
+}
+
 # Waits until the program $pid ends (20 s at most) and sets $status to its exit status; fails
 # when a window titled exactly $1 exists meanwhile, shown or not. Polled every 0.05 s: a window
 # made for the dialog at all would stay until the end of a run that takes far longer.
