@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How the dialog asks a dimension's value to be written.
@@ -91,6 +92,13 @@ inline constexpr const char16_t* kDatFileName = u"kz37.dat";
 // enough that one waiting behind an open dialog soon says why it does not open.
 inline constexpr const char16_t* kToolLockFileName = u"kz37.lock";
 inline constexpr std::chrono::milliseconds kToolLockWait{5000};
+
+// The one argument the tools' exes take, in the spellings a batch file may use: "/q", "/Q", "-q"
+// and "-Q". With it a tool presses OK on the options of its last run without showing the dialog.
+inline bool IsQuickSwitch(std::u16string_view argument) noexcept {
+    return argument.size() == 2 && (argument[0] == u'/' || argument[0] == u'-') &&
+           (argument[1] == u'q' || argument[1] == u'Q');
+}
 
 class TForm1 {
   public:

@@ -268,12 +268,12 @@ std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8With
 }
 
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
-                   TextEncoding& encoding, Unmarked unmarked) noexcept {
+                   TextEncoding& encoding) noexcept {
     lines.clear();
     try {
         std::string bytes;
         if (!ReadFileBytes(path, bytes)) return false;
-        const std::u16string text = DecodeText(bytes, encoding, unmarked);
+        const std::u16string text = DecodeText(bytes, encoding);
         bytes = std::string(); // give back the raw bytes before the lines take their room
         SplitLines(text, lines);
         return true;

@@ -63,7 +63,7 @@ std::u16string LastFileError();
 // Whole files. Paths are UTF-16 on every target.
 bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept;
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
-                   TextEncoding& encoding, Unmarked unmarked = Unmarked::Ansi) noexcept;
+                   TextEncoding& encoding) noexcept;
 // Whether a new file reaches the disk before it replaces the old one. The settings must survive
 // a power cut; the answer, which the host reads at once and then discards, need not wait for the
 // disk (a flush costs a millisecond or more, most of a run).

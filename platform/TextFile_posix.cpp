@@ -128,19 +128,10 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
     return -1;
 }
 
-// The process that wrote a temporary file of ours, by its name; 0 for any other name.
+// The process that wrote a temporary file of ours, by its name; 0 for any other name. A pid
+// has at most nine digits (pid_max is at most 2^22).
 pid_t WriterOfTemporary(std::string_view name) noexcept {
-    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
-    name.remove_prefix(kTemporaryPrefix.size());
-    name.remove_suffix(kTemporarySuffix.size());
-    const size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash > 9 || dash + 1 == name.size())
-        return 0;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (i != dash && (name[i] < '0' || name[i] > '9')) return 0;
-    pid_t pid = 0;
-    for (size_t i = 0; i < dash; ++i) pid = pid * 10 + (name[i] - '0');
-    return pid;
+    return static_cast<pid_t>(WriterOfTemporaryName(name, kTemporaryPrefix, kTemporarySuffix, 9));
 }
 
 // No process of that number runs (kill answers ESRCH; one of another user answers EPERM), or it

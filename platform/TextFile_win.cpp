@@ -126,16 +126,8 @@ HANDLE CreateTemporaryBeside(const std::u16string& path, DWORD attributes,
 
 // The process that wrote a temporary file of ours, by its name; 0 for any other name.
 DWORD WriterOfTemporary(std::u16string_view name) noexcept {
-    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
-    name.remove_prefix(kTemporaryPrefix.size());
-    name.remove_suffix(kTemporarySuffix.size());
-    const size_t dash = name.find(u'-');
-    if (dash == std::u16string_view::npos || dash == 0 || dash > 10 || dash + 1 == name.size())
-        return 0;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (i != dash && (name[i] < u'0' || name[i] > u'9')) return 0;
-    unsigned long long process = 0;
-    for (size_t i = 0; i < dash; ++i) process = process * 10 + (name[i] - u'0');
+    const unsigned long long process =
+        WriterOfTemporaryName(name, kTemporaryPrefix, kTemporarySuffix, 10);
     return process <= MAXDWORD ? static_cast<DWORD>(process) : 0;
 }
 

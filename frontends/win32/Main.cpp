@@ -17,12 +17,6 @@ namespace {
 // nothing, so the host finds its file as it wrote it.
 constexpr int kExitUnknownArgument = 2;
 
-// "/q", "/Q", "-q" and "-Q": the spellings a batch file may use for the quick switch.
-bool IsQuickSwitch(const std::u16string& argument) {
-    return argument.size() == 2 && (argument[0] == u'/' || argument[0] == u'-') &&
-           (argument[1] == u'q' || argument[1] == u'Q');
-}
-
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {

@@ -2,6 +2,7 @@
 // exchange file the host writes for its directives, and one run of its program.
 #include "tools/kzhost/KzHost.h"
 
+#include "app/Unit1.h"
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
@@ -149,9 +150,8 @@ bool ApplyDirective(std::string_view directive, std::string_view rest, BatchFile
 }
 
 // The tools' quick switch, in the spellings they accept.
-bool IsQuickSwitch(std::string_view word) {
-    const std::string lower = Lower(word);
-    return lower == "/q" || lower == "-q";
+bool IsQuickSwitchWord(std::string_view word) {
+    return IsQuickSwitch(Text(word));
 }
 
 // The program of the line cmd.exe runs, as the host waits for it: a plain "NAME.exe", or
@@ -171,7 +171,7 @@ bool ReadProgramLine(std::string_view line, BatchFile& batch, std::u16string& er
         words.erase(words.begin(), words.begin() + 2);
     }
     if (words.empty() || words[0].find_first_of("/\\:") != std::string_view::npos ||
-        !std::all_of(words.begin() + 1, words.end(), IsQuickSwitch))
+        !std::all_of(words.begin() + 1, words.end(), IsQuickSwitchWord))
         return Fail(error, u"the program line \"" + Quoted(line) +
                                u"\" is not one program of the tool's folder, alone or with /q");
     if (!batch.program.empty()) return Fail(error, u"more than one program line");
