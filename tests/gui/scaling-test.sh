@@ -30,7 +30,12 @@ kz38_title='kz38－垂直寸法線の作図＋'
 kz37_title='kz37－垂直寸法線の作図'
 
 skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL${dpi:+ at $dpi dpi}: $*"; exit 1; }
+# A failure shows what Wine said while running the program started last.
+fail() {
+  echo "FAIL${dpi:+ at $dpi dpi}: $*"
+  [ -z "${last_log:-}" ] || [ ! -s "$last_log" ] || { echo "-- $last_log:"; tail -n 20 "$last_log"; }
+  exit 1
+}
 # shellcheck source=windows.sh
 source "$here/windows.sh"
 
@@ -61,19 +66,29 @@ display=$(head -n 1 "$work/display")
 export DISPLAY=":$display"
 
 # The prefix for a density: a copy of the prepared one (its system DLLs hard-linked, never written)
-# with the screen's density set; the wineserver that set it is ended, so that the next program
-# starts one that reads it.
+# with the screen's density set; the wineserver that set it is ended, and one that reads it
+# started.
 prepare_prefix() {
   local prefix=$work/prefix-$1
   mkdir -p "$prefix"
-  tar -C "$base_prefix" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$prefix" -xf - ||
-    fail "the prefix could not be copied"
+  # The base prefix is in use by the tests that run beside this one: a file it writes or removes
+  # while tar reads (a registry save, a temporary file) is a warning (status 1), not a failure.
+  local status
+  tar -C "$base_prefix" --exclude=./drive_c/windows/system32 --warning=no-file-changed \
+    --warning=no-file-removed -cf - . 2>"$prefix.tar.log" | tar -C "$prefix" -xf -
+  status=("${PIPESTATUS[@]}")
+  [ "${status[0]}" -le 1 ] && [ "${status[1]}" = 0 ] ||
+    fail "the prefix could not be copied (tar ${status[*]}): $(tail -n 3 "$prefix.tar.log")"
   cp -al "$base_prefix/drive_c/windows/system32" "$prefix/drive_c/windows/" ||
     fail "the prefix's system folder could not be linked"
   export WINEPREFIX=$prefix
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
     </dev/null >"$prefix.log" 2>&1 || fail "LogPixels could not be set"
   wineserver -k </dev/null >/dev/null 2>&1
+  wineserver -w </dev/null >/dev/null 2>&1
+  # A server that stays until end_prefix: one that ends a few seconds after its last program could
+  # be going away just as the next program of this density starts on a busy machine.
+  wineserver -p </dev/null >/dev/null 2>&1
 }
 
 # Ends the prefix's wineserver with the programs it still serves.
@@ -164,7 +179,8 @@ make_folder() {
 
 # Starts the program $2 in the folder $1; sets pid.
 start_in() {
-  (cd "$1" && exec wine "./$(basename "$2")") </dev/null >"$1.wine.log" 2>&1 &
+  last_log=$1.wine.log
+  (cd "$1" && exec wine "./$(basename "$2")") </dev/null >"$last_log" 2>&1 &
   pid=$!
   pids+=("$pid")
 }
