@@ -1,53 +1,13 @@
 // What the input table gives the rest: an input's control on a form, an input by its option name,
-// its OK check, and the run's values; with the table's own checks at compile time.
+// its OK check, and the run's values; with the table's own check at compile time.
 #include "app/DialogInputs.h"
 
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
 #include <cstddef>
-#include <type_traits>
 
 namespace {
-
-// The member pointer names a control of that class.
-template <class Control, class Member>
-constexpr bool kIsControl = std::is_same_v<Member, Control TForm1::*>;
-
-// An input's value goes where the run can take it: a list's or group's index to an integer, a
-// check to a Boolean, an edit's text to a number, a length or a text.
-constexpr bool RunTargetFits(const DialogInput& input) {
-    return std::visit(
-        [](auto control, auto target) {
-            using Member = decltype(control);
-            using Target = decltype(target);
-            if (kIsControl<platform::TComboBox, Member> ||
-                kIsControl<platform::TRadioGroup, Member>)
-                return std::is_same_v<Target, int32_t RunInputs::*>;
-            if (kIsControl<platform::TCheckBox, Member>)
-                return std::is_same_v<Target, bool RunInputs::*>;
-            return std::is_same_v<Target, double RunInputs::*> ||
-                   std::is_same_v<Target, PaperLength> ||
-                   std::is_same_v<Target, std::u16string RunInputs::*>;
-        },
-        input.control, input.runTarget);
-}
-
-// An edit's check says which numbers pass, a list's or group's needs no more than a selection,
-// and a check box has none. (Whether `accepts` is set is told by checksNumber: a function's
-// address is no constant to compare where the sanitizers instrument the build.)
-constexpr bool CheckFits(const DialogInput& input) {
-    const OkCheck& check = input.check;
-    if (!check.message) return !check.checksNumber;
-    return std::visit(
-        [&](auto control) {
-            using Member = decltype(control);
-            if (kIsControl<platform::TEdit, Member>) return check.checksNumber;
-            if (kIsControl<platform::TCheckBox, Member>) return false;
-            return !check.checksNumber;
-        },
-        input.control);
-}
 
 // Each input once, under names of its own, its line one of the options' lines; the checked inputs
 // first, so that the table reads as the order of the checks.
@@ -58,7 +18,6 @@ consteval bool InputTableIsSound() {
         if (input.settingsLine < SettingsLine::StartMarker ||
             input.settingsLine > SettingsLine::DimEntity)
             return false;
-        if (!RunTargetFits(input) || !CheckFits(input)) return false;
         if (input.check.message && checksEnded) return false;
         checksEnded = checksEnded || !input.check.message;
         for (size_t j = 0; j < i; ++j) {
@@ -71,6 +30,11 @@ consteval bool InputTableIsSound() {
     return true;
 }
 static_assert(InputTableIsSound());
+
+// A prefix or suffix of blanks only is none; any other keeps its blanks.
+std::u16string TextUnlessBlank(const platform::TEdit& edit) {
+    return StripBlanks(edit.Text).empty() ? std::u16string() : edit.Text;
+}
 
 } // namespace
 
@@ -100,36 +64,35 @@ bool PassesOkCheck(const TForm1& form, const DialogInput& input) {
     case platform::ControlKind::RadioGroup:
         return static_cast<const platform::TRadioGroup&>(control).ItemIndex() >= 0;
     case platform::ControlKind::Edit:
-        return input.check.accepts(TextToReal(static_cast<const platform::TEdit&>(control).Text));
+        return !input.check.accepts ||
+               input.check.accepts(TextToReal(static_cast<const platform::TEdit&>(control).Text));
     default:
         return true;
     }
 }
 
 RunInputs ReadRunInputs(const TForm1& form, double scale) {
+    auto number = [](const platform::TEdit& edit) { return TextToReal(edit.Text); };
     RunInputs in;
-    for (const DialogInput& input : kDialogInputs) {
-        std::visit(
-            [&](auto control, auto target) {
-                const auto& source = form.*control;
-                using Source = std::remove_cvref_t<decltype(source)>;
-                using Target = decltype(target);
-                if constexpr (std::is_same_v<Source, platform::TCheckBox>) {
-                    if constexpr (std::is_same_v<Target, bool RunInputs::*>)
-                        in.*target = source.Checked;
-                } else if constexpr (std::is_same_v<Source, platform::TEdit>) {
-                    if constexpr (std::is_same_v<Target, double RunInputs::*>)
-                        in.*target = TextToReal(source.Text);
-                    else if constexpr (std::is_same_v<Target, PaperLength>)
-                        in.*target.length = TextToReal(source.Text) * scale;
-                    else if constexpr (std::is_same_v<Target, std::u16string RunInputs::*>)
-                        in.*target =
-                            StripBlanks(source.Text).empty() ? std::u16string() : source.Text;
-                } else if constexpr (std::is_same_v<Target, int32_t RunInputs::*>) {
-                    in.*target = source.ItemIndex();
-                }
-            },
-            input.control, input.runTarget);
-    }
+    in.StartMarker = form.ComboBox1.ItemIndex();
+    in.EndMarker = form.ComboBox2.ItemIndex();
+    in.Magnification = number(form.Edit1);
+    in.ArrowLength = number(form.Edit7);
+    in.ArrowAngle = number(form.Edit8);
+    in.TextType = form.ComboBox3.ItemIndex();
+    in.Prefix = TextUnlessBlank(form.Edit2);
+    in.Suffix = TextUnlessBlank(form.Edit3);
+    in.Precision = form.ComboBox4.ItemIndex();
+    in.Rounding = form.ComboBox5.ItemIndex();
+    in.ZeroDisplay = form.RadioGroup1.ItemIndex();
+    in.Unit = form.RadioGroup2.ItemIndex();
+    in.Grouping = form.CheckBox1.Checked;
+    in.UnitText = form.CheckBox2.Checked;
+    in.FullWidth = form.CheckBox3.Checked;
+    in.DimEntity = form.CheckBox4.Checked;
+    in.TextGap = number(form.Edit4) * scale;
+    in.PointGap = number(form.Edit5) * scale;
+    in.ExtOvershoot = number(form.Edit6) * scale;
+    in.ReverseOvershoot = number(form.Edit9) * scale;
     return in;
 }

@@ -81,29 +81,3 @@ inline std::u16string UnwrittenMessage(std::u16string_view fileName, std::u16str
 // ---- The status line while a run works: no box, the label at the dialog's foot ----
 inline constexpr const char16_t* kWorkingStatus = u"処理中です";
 inline constexpr const char16_t* kWritingStatus = u"ファイル生成中です";
-
-// Every text a box may show as it stands, the filled ones above aside. A message added to this
-// file belongs here too: the fuzz target takes a box with any other text for a fault.
-inline constexpr const char16_t* kFixedMessages[] = {
-    kStartMarkerMessage,
-    kEndMarkerMessage,
-    kMagnificationMessage,
-    kArrowLengthMessage,
-    kArrowAngleMessage,
-    kTextTypeMessage,
-    kPrecisionMessage,
-    kRoundingMessage,
-    kZeroDisplayMessage,
-    kUnitMessage,
-    kPointGapMessage,
-    kExtOvershootMessage,
-    kReverseOvershootMessage,
-    kNoChainMessage,
-    kKz38MissingPointsMessage,
-    kKz37MissingPointsMessage,
-    kScaleMessage,
-    kToolFolderBusyMessage,
-    kInsideMessage,
-    kZeroLengthMessage,
-    kOverflowMessage,
-};

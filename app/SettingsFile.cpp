@@ -29,10 +29,10 @@ struct SettingsField {
 
 // How a line of an input's control is stored follows from the kind of control.
 constexpr SettingsKind KindOfControl(platform::TComboBox TForm1::*) {
-    return SettingsKind::ListIndex;
+    return SettingsKind::ItemIndex;
 }
 constexpr SettingsKind KindOfControl(platform::TRadioGroup TForm1::*) {
-    return SettingsKind::RadioIndex;
+    return SettingsKind::ItemIndex;
 }
 constexpr SettingsKind KindOfControl(platform::TEdit TForm1::*) {
     return SettingsKind::EditText;
@@ -156,8 +156,7 @@ std::u16string SettingsText(const platform::TCheckBox& box) {
 int32_t SettingsInteger(SettingsKind kind, const std::u16string& line) noexcept {
     const int32_t value = TextToInt(line);
     switch (kind) {
-    case SettingsKind::ListIndex:
-    case SettingsKind::RadioIndex:
+    case SettingsKind::ItemIndex:
         // One past the list is left to the control: a list then has no selection, a group
         // selects its last button.
         return value < 0 ? 0 : value;

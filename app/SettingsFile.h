@@ -54,8 +54,7 @@ inline constexpr int32_t kOpeningTop = 50;
 // line: the fields after it keep their values.
 enum class SettingsKind {
     Position,   // a screen coordinate, an integer
-    ListIndex,  // a drop-down list's entry; a negative one reads as entry 0
-    RadioIndex, // a radio group's button; a negative one reads as button 0
+    ItemIndex,  // a drop-down list's entry or a radio group's button; a negative one reads as 0
     EditText,   // an edit's text as typed, blanks included, without quoting
     CheckBox,   // "1" or "0"; any integer but 0 reads as checked
     LayerGroup, // an integer; one outside 0 to 15 reads as 0

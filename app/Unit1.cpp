@@ -278,9 +278,8 @@ void TForm1::FormShow() {
                                   u" H" + RealToText(type.mh) + u" D" + RealToText(type.md));
     }
 
-    OpenDatFile();
+    const bool settingsFound = OpenDatFile();
     // Refused before the user fills in anything, closing at once with nothing written.
-    const bool settingsFound = FileExistsSafe(DatFile);
     if (const char16_t* refusal = RefusalAtShow(settingsFound)) {
         Host.ShowConfirmation(refusal);
         Host.Close();
@@ -337,12 +336,10 @@ void TForm1::Button2Click() {
 
 void TForm1::FormClose() {
     if (OKflag) {
-        (this->*Tool.Run)();
-        if (SettingsToSave) {
-            Fmx = Host.FormLeft();
-            Fmy = Host.FormTop();
-        }
-        SaveRunFiles();
+        // The dialog's place as it closes goes into the settings the run leaves to save.
+        Fmx = Host.FormLeft();
+        Fmy = Host.FormTop();
+        AnswerWritten = SaveRunFiles((this->*Tool.Run)());
     }
     JG.reset();
     ToolFolderLock.Release();

@@ -42,20 +42,30 @@ std::u16string MakeDimText(double length, const DimTextOptions& options);
 // got into the model some other way from splitting those lines.
 std::u16string FirstLine(const std::u16string& text);
 
-// Everything the run reads from the dialog (app/DialogInputs.h says from which input), lengths
-// already in drawing units of the current scale; the value text's options are the base.
+// Everything the run reads from the dialog (ReadRunInputs in app/DialogInputs.h says from which
+// control), lengths already in drawing units of the current scale; the value text's options are
+// the base.
 struct RunInputs : DimTextOptions {
-    int32_t StartMarker = 0;     // end marker at the dimension line's start: 0 a line arrow
-    int32_t EndMarker = 0;       // and at its end
-    double Magnification = 1.0;  // of a point marker, a plain factor
-    double ArrowLength = 3.0;    // of a line arrow's strokes, paper mm
-    double ArrowAngle = 15.0;    // between a stroke and the dimension line, degrees
-    int32_t TextType = 0;        // 0 the current text type, 1 to 10 the host's numbered ones
-    bool DimEntity = false;      // one dimension entity instead of a line and a text
-    double TextGap = 0.0;        // the value text off the dimension line
-    double PointGap = 0.0;       // measured point to extension line
-    double ExtOvershoot = 0.0;   // extension line beyond the dimension line
-    double ReverseOvershoot = 0; // dimension line beyond reversed arrows
+    int32_t StartMarker;     // end marker at the dimension line's start: 0 a line arrow
+    int32_t EndMarker;       // and at its end
+    double Magnification;    // of a point marker, a plain factor
+    double ArrowLength;      // of a line arrow's strokes, paper mm
+    double ArrowAngle;       // between a stroke and the dimension line, degrees
+    int32_t TextType;        // 0 the current text type, 1 to 10 the host's numbered ones
+    bool DimEntity;          // one dimension entity instead of a line and a text
+    double TextGap;          // the value text off the dimension line
+    double PointGap;         // measured point to extension line
+    double ExtOvershoot;     // extension line beyond the dimension line
+    double ReverseOvershoot; // dimension line beyond reversed arrows
+};
+
+// What a run decided, as the files it leaves to write. SaveRunFiles puts them in place as one
+// outcome: the answer with the settings, or the settings alone, or nothing at all.
+struct RunOutcome {
+    // The answer for the host, as the exchange file's bytes; none when nothing was drawn.
+    std::optional<std::string> Answer;
+    // The 31 lines of kz37.dat; none when the file stays as it is.
+    std::optional<std::vector<std::u16string>> Settings;
 };
 
 // Where the picked point lies against the previous chain, along the axis frame's y direction.
@@ -76,7 +86,7 @@ struct ToolKind {
     // otherwise the tool refuses at show with MissingPointsMessage.
     int32_t PointsNeeded;
     const char16_t* MissingPointsMessage;
-    void (TForm1::*Run)(); // what FormClose runs after OK
+    RunOutcome (TForm1::*Run)(); // what FormClose runs after OK
 };
 
 extern const ToolKind kKz38Tool;
@@ -124,12 +134,8 @@ class TForm1 {
 
     const ToolKind& Tool;
 
-    // The last run drew: its answer for the host waits in JG's buffer for SaveRunFiles.
-    bool AnswerReady = false;
     // The answer for the host was written, and with it the settings file.
     bool AnswerWritten = false;
-    // The last run leaves the settings file to be saved when the dialog closes.
-    bool SettingsToSave = false;
     // How long FormShow waits for another run of the tools that holds this folder.
     std::chrono::milliseconds ToolLockWait = kToolLockWait;
 
@@ -182,32 +188,34 @@ class TForm1 {
     void FormClose();
 
     // ---- Settings file and the run ----
-    void OpenDatFile();
+    // Loads kz37.dat into the controls and fields; true when there was one.
+    bool OpenDatFile();
     // The value's text type as a first run takes it: the current one, entry 0 of the list.
     void ChooseCurrentTextType();
     // The settings file alone (after a run that drew nothing); false, after telling the user,
     // when it could not be replaced.
-    bool SaveDatFile();
-    void RunGaibuProc();
-    void RunFirstDimProc();
-    // What the run leaves to write, as one outcome: the answer and the settings file both, or
-    // the settings alone, or nothing; a file that could not be written is named to the user.
-    void SaveRunFiles();
+    bool SaveDatFile(const std::vector<std::u16string>& lines);
+    RunOutcome RunGaibuProc();
+    RunOutcome RunFirstDimProc();
+    // Puts the run's files in place as one outcome; a file that could not be written is named to
+    // the user. True when the answer was written.
+    bool SaveRunFiles(const RunOutcome& outcome);
 
   private:
     platform::FormHost& Host;
     // Held from FormShow until FormClose has written both files.
     platform::FolderLock ToolFolderLock;
 
-    // The previous chain as loaded. A refused run writes it back unchanged, with the layer
-    // group, scale and angle it was stored in, so the next run reads it in its true frame.
-    PlanePoint loadedP1, loadedP2, loadedP3;
-    bool keepLoadedChain = false;
-    // The settings file as loaded (under the folder lock, so as it still is until this run
-    // replaces it): what goes back when the answer fails after it. Empty where there was none,
-    // or where one could not be read.
-    std::optional<std::string> loadedDatBytes;
-    bool datFileExisted = false;
+    // The chain's lines of kz37.dat (its layer group, scale, angle and points) as loaded, as the
+    // file writes them. A run that draws nothing writes them back unchanged, so the next run reads
+    // the chain in its true frame.
+    std::vector<std::u16string> loadedChainLines;
+    // kz37.dat as this run found it (under the folder lock, so as it still is until this run
+    // replaces it): what goes back when the answer fails after the settings took its place.
+    struct DatFileToPutBack {
+        bool existed = false;
+        std::optional<std::string> bytes; // none where there was no file, or it could not be read
+    } datFileAsLoaded;
 
     platform::TLabel& AddLabel(platform::TControl& parent, const std::u16string& caption,
                                int32_t left, int32_t top, int32_t width,
@@ -215,8 +223,11 @@ class TForm1 {
     void DesignForm();
     // LGrpScale of the current layer group: drawing units per paper millimetre.
     double CurrentScale() const noexcept;
-    // plg, psc, pjk and p1x to p3y as they are saved: the chain and the frame it is expressed in.
-    void SettleChainFrame() noexcept;
+    // What a run comes to. Drawn: the answer in JG's buffer, and the settings with the chain as
+    // the run left it, in the current frame. OptionsOnly: nothing drawn, the settings with the
+    // chain as loaded, in the frame it was loaded in.
+    RunOutcome Drawn();
+    RunOutcome OptionsOnly();
     // The tool's folder for this run alone, and cleared of what killed runs left there; false
     // when another run holds it all the while we wait.
     bool TakeToolFolder() noexcept;
@@ -250,16 +261,14 @@ class TForm1 {
     // the host as a plausible-looking wrong number.
     static bool InputsOverflowed(const RunInputs& in,
                                  std::initializer_list<PlanePoint> points) noexcept;
-    // The end of a drawn run: the host's text type again and the answer left ready for
-    // SaveRunFiles; true when it is. A number that overflowed on the way leaves no answer: the user
-    // is told, and the result is false.
+    // The end of a drawn run: the host's text type again; true when the answer can go to the
+    // host. A number that overflowed on the way leaves no answer: the user is told, and the
+    // result is false.
     bool FinishAnswer(bool overflowed);
 
     // ---- Steps of SaveRunFiles ----
-    bool SaveDrawnRun();
+    bool SaveDrawnRun(const std::string& answer, const std::vector<std::u16string>& settings);
     bool PutBackLoadedSettings();
-    // The settings' bytes as they are saved, with the chain in the frame they describe.
-    std::string SettingsFileBytes();
     // Tells the user that `fileName` could not be written, with the system's reason.
     void ReportUnwritten(const char16_t* fileName, const std::u16string& reason);
 };

@@ -31,7 +31,7 @@ constexpr int32_t kDimensionAttribute = 4;
 // util turns points and measures directions as the host does, with the short pi that the chains
 // stored with kz37 were computed with (straight up measures 90.00000000000009 there). With the
 // exact pi a text along the y axis gets the direction (6.12323399573677E-16, 10), the digits the
-// example's pinned answer holds; the short one would write 1.61554457443259E-14 instead.
+// tools have always answered; the short one would write 1.61554457443259E-14 instead.
 double Radians(double degrees) noexcept {
     return degrees * std::numbers::pi / 180.0;
 }
@@ -302,23 +302,17 @@ bool TForm1::FinishAnswer(bool overflowed) {
     }
 
     SetStatus(kWritingStatus);
-    // Written with the settings file when the dialog closes, as one outcome.
-    AnswerReady = true;
     return true;
 }
 
-void TForm1::RunGaibuProc() {
-    AnswerReady = false;
-    keepLoadedChain = false;
-    // The settings file is saved after every run, a refused one with the chain as loaded, but
-    // for one without a scale line: the file then stays as the sibling tool or an earlier run
-    // left it.
-    SettingsToSave = psc > 0;
-    if (!JG) return;
+// The settings file is saved after every run, a refused one with the chain as loaded, but for
+// one without a scale line: the file then stays as the sibling tool or an earlier run left it.
+RunOutcome TForm1::RunGaibuProc() {
+    if (!JG) return {};
     // Without a stored scale there is no chain to extend (and nothing to divide by).
     if (psc <= 0) {
         Host.ShowConfirmation(kNoChainMessage);
-        return;
+        return {};
     }
 
     // The dialog's values and the previous chain, in drawing units of the current scale: a0 and
@@ -337,9 +331,8 @@ void TForm1::RunGaibuProc() {
     const PlanePoint picked = PickedPoint(1);
     const ChainSide side = SideOfChain(axisAngle, a0, b0, picked);
     if (side == ChainSide::Inside) {
-        keepLoadedChain = true;
         Host.ShowConfirmation(kInsideMessage);
-        return;
+        return OptionsOnly();
     }
     const bool below = side == ChainSide::Below;
 
@@ -358,9 +351,8 @@ void TForm1::RunGaibuProc() {
     // A dimension of no length is refused; nothing was drawn, so the settings file keeps the
     // chain as loaded.
     if (Distance(da.x, da.y, db.x, db.y) < kTolerance) {
-        keepLoadedChain = true;
         Host.ShowConfirmation(kZeroLengthMessage);
-        return;
+        return OptionsOnly();
     }
 
     SetStatus(kWorkingStatus);
@@ -375,20 +367,17 @@ void TForm1::RunGaibuProc() {
     SendDimValue(da, db, axisAngle, scale, in);
     SendEndMarks(da, db, scale, in);
     // No answer rather than a wrong one; nothing was drawn, so the chain stays as loaded.
-    if (!FinishAnswer(overflowed)) keepLoadedChain = true;
+    return FinishAnswer(overflowed) ? Drawn() : OptionsOnly();
 }
 
 // The two measured points, lower first along the axis frame's y direction, with the dimension
 // line through the third point, drawn the way kz38 draws each dimension it adds. Every refusal
 // leaves both files as they were: nothing is answered and the settings file is not saved.
-void TForm1::RunFirstDimProc() {
-    AnswerReady = false;
-    SettingsToSave = false;
-    keepLoadedChain = false;
-    if (!JG) return;
+RunOutcome TForm1::RunFirstDimProc() {
+    if (!JG) return {};
     if (!PickedPointsHandedOver()) {
         Host.ShowConfirmation(Tool.MissingPointsMessage);
-        return;
+        return {};
     }
 
     const double axisAngle = JG->Jikukaku;
@@ -406,7 +395,7 @@ void TForm1::RunFirstDimProc() {
     // Points level along the axis measure nothing.
     if (Distance(da.x, da.y, db.x, db.y) < kTolerance) {
         Host.ShowConfirmation(kZeroLengthMessage);
-        return;
+        return {};
     }
 
     SetStatus(kWorkingStatus);
@@ -415,10 +404,9 @@ void TForm1::RunFirstDimProc() {
     SendExtLine(upperEnd, onLine, axisAngle, in.PointGap, in.ExtOvershoot);
     SendDimValue(da, db, axisAngle, scale, in);
     SendEndMarks(da, db, scale, in);
-    if (!FinishAnswer(overflowed)) return;
+    if (!FinishAnswer(overflowed)) return {};
     // Only a chain the host will draw is stored, and SaveRunFiles writes it with the answer or
-    // neither: as picked, in drawing units of the current scale (kz38 orders the ends itself),
-    // with the frame SaveDatFile writes beside it.
+    // neither: as picked, in drawing units of the current scale (kz38 orders the ends itself).
     StoreChain(first, second, onLine);
-    SettingsToSave = true;
+    return Drawn();
 }

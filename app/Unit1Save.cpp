@@ -11,20 +11,18 @@ void TForm1::ReportUnwritten(const char16_t* fileName, const std::u16string& rea
     Host.ShowConfirmation(UnwrittenMessage(fileName, reason));
 }
 
-bool TForm1::SaveDatFile() {
+bool TForm1::SaveDatFile(const std::vector<std::u16string>& lines) {
     // Written beside the old file and renamed over it: a failed write leaves the old one whole,
     // so the chain drawn so far is never lost to a full disk or a locked file.
-    if (platform::WriteFileReplacing(DatFile, SettingsFileBytes())) return true;
+    if (platform::WriteFileReplacing(DatFile, platform::EncodeTextLines(lines, true))) return true;
     ReportUnwritten(kDatFileName, platform::LastFileError());
     return false;
 }
 
-void TForm1::SaveRunFiles() {
-    AnswerWritten = false;
-    if (AnswerReady && JG)
-        AnswerWritten = SaveDrawnRun();
-    else if (SettingsToSave)
-        SaveDatFile();
+bool TForm1::SaveRunFiles(const RunOutcome& outcome) {
+    if (outcome.Answer && outcome.Settings) return SaveDrawnRun(*outcome.Answer, *outcome.Settings);
+    if (outcome.Settings) SaveDatFile(*outcome.Settings);
+    return false;
 }
 
 // Everything that needs room comes first: both new files are written in full beside the old
@@ -32,16 +30,18 @@ void TForm1::SaveRunFiles() {
 // answer, the one file the host reads, fail after them, the settings as loaded go back and the
 // host draws nothing. A process killed between the two renames leaves the new chain beside the
 // host's own file, which the host reads as not run; that window is two renames wide.
-bool TForm1::SaveDrawnRun() {
+bool TForm1::SaveDrawnRun(const std::string& answerBytes,
+                          const std::vector<std::u16string>& settingsLines) {
     const std::u16string answerPath = ExeDir + kTempFileName;
     platform::PendingFile settings, answer;
-    if (!settings.Prepare(DatFile, SettingsFileBytes(), platform::FlushToDisk::Yes)) {
+    if (!settings.Prepare(DatFile, platform::EncodeTextLines(settingsLines, true),
+                          platform::FlushToDisk::Yes)) {
         ReportUnwritten(kDatFileName, platform::LastFileError());
         return false;
     }
     // The host reads the answer at once and discards it: it need not wait for the disk.
     bool settingsReplaced = false;
-    if (answer.Prepare(answerPath, JG->BuildTempBytes(), platform::FlushToDisk::No)) {
+    if (answer.Prepare(answerPath, answerBytes, platform::FlushToDisk::No)) {
         if (!settings.Commit()) {
             ReportUnwritten(kDatFileName, platform::LastFileError());
             return false;
@@ -64,6 +64,6 @@ bool TForm1::SaveDrawnRun() {
 // old ones' place a moment before. Made to survive a power cut like any settings file; where
 // there was none, the new one goes.
 bool TForm1::PutBackLoadedSettings() {
-    if (loadedDatBytes) return platform::WriteFileReplacing(DatFile, *loadedDatBytes);
-    return !datFileExisted && platform::RemoveFile(DatFile);
+    if (datFileAsLoaded.bytes) return platform::WriteFileReplacing(DatFile, *datFileAsLoaded.bytes);
+    return !datFileAsLoaded.existed && platform::RemoveFile(DatFile);
 }

@@ -1,5 +1,5 @@
 // TForm1 and the settings file kz37.dat it shares with the sibling tool kz37: loading it when the
-// dialog is shown and the bytes it is saved as after OK, both by the one table of fields in
+// dialog is shown and the lines a run leaves to save, both by the one table of fields in
 // SettingsFile.cpp (Unit1Save.cpp writes them).
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
@@ -7,49 +7,49 @@
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
-void TForm1::OpenDatFile() {
+bool TForm1::OpenDatFile() {
     Fmx = kOpeningLeft;
     Fmy = kOpeningTop;
-    keepLoadedChain = false;
-    loadedDatBytes.reset();
-    datFileExisted = FileExistsSafe(DatFile);
+    datFileAsLoaded = {.existed = FileExistsSafe(DatFile), .bytes = std::nullopt};
     std::string bytes;
     std::vector<std::u16string> lines;
     try {
-        if (datFileExisted && platform::ReadFileBytes(DatFile, bytes)) {
+        if (datFileAsLoaded.existed && platform::ReadFileBytes(DatFile, bytes)) {
             platform::TextEncoding encoding = platform::TextEncoding::Ansi;
             // A file a person saved with a modern editor is UTF-8 without a mark; the tools' own
             // files carry the mark, and older hand-made ones the ANSI code page.
             platform::SplitLines(
                 platform::DecodeText(bytes, encoding, platform::Unmarked::Utf8WhenValid), lines);
-            loadedDatBytes = std::move(bytes);
+            datFileAsLoaded.bytes = std::move(bytes);
         }
     } catch (const std::bad_alloc&) {
         // A file too large to hold is one that could not be read.
         lines.clear();
-        loadedDatBytes.reset();
+        datFileAsLoaded.bytes.reset();
     }
     ReadSettingsLines(*this, lines);
-    loadedP1 = {p1x, p1y};
-    loadedP2 = {p2x, p2y};
-    loadedP3 = {p3x, p3y};
+    const std::vector<std::u16string> asLoaded = SettingsLinesOf(*this);
+    loadedChainLines.assign(asLoaded.begin() + SettingsLine::LayerGroup, asLoaded.end());
+    return datFileAsLoaded.existed;
 }
 
-// After a run that drew nothing the chain goes back as loaded, in the frame it was loaded in;
-// after a drawn one it is in the current frame, which the exchange data describes.
-void TForm1::SettleChainFrame() noexcept {
-    if (keepLoadedChain) {
-        StoreChain(loadedP1, loadedP2, loadedP3);
-    } else if (JG) {
-        plg = JG->CurLGrp;
-        psc = CurrentScale();
-        pjk = JG->Jikukaku;
-    }
+// The chain as the run left it, in drawing units of the current scale, with the frame the
+// exchange data describes.
+RunOutcome TForm1::Drawn() {
+    plg = JG->CurLGrp;
+    psc = CurrentScale();
+    pjk = JG->Jikukaku;
+    return {.Answer = JG->BuildTempBytes(), .Settings = SettingsLinesOf(*this)};
 }
 
-std::string TForm1::SettingsFileBytes() {
-    SettleChainFrame();
-    return platform::EncodeTextLines(SettingsLinesOf(*this), true);
+// The options and the dialog's place as they are now, the chain as loaded.
+RunOutcome TForm1::OptionsOnly() {
+    std::vector<std::u16string> lines = SettingsLinesOf(*this);
+    std::copy(loadedChainLines.begin(), loadedChainLines.end(),
+              lines.begin() + SettingsLine::LayerGroup);
+    return {.Answer = std::nullopt, .Settings = std::move(lines)};
 }

@@ -13,7 +13,7 @@ namespace {
 // chains this tool and its sibling store in their shared settings file were computed with it, so
 // it stays, even though straight directions come out a little above their round values. The run's
 // stroke and text directions (app/Unit1Run.cpp) use the exact pi: they are only cosines and sines
-// of the dialog's angles, and the pinned answers hold their digits.
+// of the dialog's angles, and the answers keep the digits they have always had.
 constexpr long double kPi = 3.14159265358979L;
 constexpr long double kDegreesToRadians = kPi / 180;
 constexpr long double kFullTurnRadians = 6.28318530717958L;

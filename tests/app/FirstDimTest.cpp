@@ -57,12 +57,15 @@ class FirstDim : public FormFixture {
         points[3] = {true, onLine.x, onLine.y, 0};
     }
 
-    // The run and the writing of its files, as FormClose does them.
+    // The run and the writing of its files, as FormClose does them; what the run decided and
+    // whether the answer was written are kept.
     void Run() {
         form->JG->S_Init();
-        form->RunFirstDimProc();
-        form->SaveRunFiles();
+        outcome = form->RunFirstDimProc();
+        answerWritten = form->SaveRunFiles(outcome);
     }
+    RunOutcome outcome;
+    bool answerWritten = false;
 };
 
 struct FirstDimCase {
@@ -81,11 +84,24 @@ void PrintTo(const FirstDimCase& c, std::ostream* out) {
 // Measured from (0,1000) to (0,2500) with the dimension line through (1500,500): the same lines
 // whichever of the two points was picked first.
 const std::vector<std::u16string> kAxis0Lines = {
-    u"z3", u"200 1000 1700 1000", u"z3", u"200 2500 1700 2500", u"z3", u"1500 1000 1500 2500",
-    u"cn3", u"cc0", u"z3", u"cs 1450 1400 0 10 \"1500", u"z3",
-    u"1500 1000 1422.354286469244 1289.7777478867206", u"z3",
-    u"1500 1000 1577.6457135307562 1289.7777478867206", u"z3", u"z3",
-    u"1500 2500 1577.645713530756 2210.2222521132794", u"z3",
+    u"z3",
+    u"200 1000 1700 1000",
+    u"z3",
+    u"200 2500 1700 2500",
+    u"z3",
+    u"1500 1000 1500 2500",
+    u"cn3",
+    u"cc0",
+    u"z3",
+    u"cs 1450 1400 0 10 \"1500",
+    u"z3",
+    u"1500 1000 1422.354286469244 1289.7777478867206",
+    u"z3",
+    u"1500 1000 1577.6457135307562 1289.7777478867206",
+    u"z3",
+    u"z3",
+    u"1500 2500 1577.645713530756 2210.2222521132794",
+    u"z3",
     u"1500 2500 1422.3542864692438 2210.2222521132794"};
 
 // The dialog's defaults unless a case sets it otherwise: extension lines from 2 mm off the
@@ -93,22 +109,8 @@ const std::vector<std::u16string> kAxis0Lines = {
 // 3 mm at 15°, reverse overshoot 2 mm. Measured from (0,1000) to (0,2500) the lines are those of
 // kz38 adding the same dimension above a chain, and one more extension line: kz37 draws both.
 const FirstDimCase kFirstDimCases[] = {
-    {"Axis0",
-     0,
-     0,
-     {0, 1000},
-     {0, 2500},
-     {1500, 500},
-     nullptr,
-     kAxis0Lines},
-    {"Axis0UpperPointPickedFirst",
-     0,
-     0,
-     {0, 2500},
-     {0, 1000},
-     {1500, 500},
-     nullptr,
-     kAxis0Lines},
+    {"Axis0", 0, 0, {0, 1000}, {0, 2500}, {1500, 500}, nullptr, kAxis0Lines},
+    {"Axis0UpperPointPickedFirst", 0, 0, {0, 2500}, {0, 1000}, {1500, 500}, nullptr, kAxis0Lines},
     // In the frame turned by 30° (0,1000) is the lower point: kz38's lines for the same
     // dimension after the axis angle turned, both extension lines included.
     {"Axis30",
@@ -255,12 +257,11 @@ TEST_P(FirstDimSequence, SendsTheWholeCommandSequenceAndStoresTheChainAsPicked) 
     Run();
     ExpectCommandLines(EntityLinesSent(*form->JG, c.layerGroup), c.lines);
     EXPECT_EQ(ReadBytes(HostFile()), form->JG->BuildTempBytes());
-    EXPECT_EQ(host.Events,
-              (std::vector<RecordingHost::Event>{{Kind::Repaint, kWorkingStatus},
-                                                 {Kind::Repaint, kWritingStatus}}));
+    EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Repaint, kWorkingStatus},
+                                                              {Kind::Repaint, kWritingStatus}}));
     const TForm1& f = *form;
-    EXPECT_TRUE(f.AnswerWritten);
-    EXPECT_TRUE(f.SettingsToSave);
+    EXPECT_TRUE(answerWritten);
+    EXPECT_TRUE(outcome.Settings);
     EXPECT_EQ((std::vector<double>{f.p1x, f.p1y, f.p2x, f.p2y, f.p3x, f.p3y}),
               (std::vector<double>{c.first.x, c.first.y, c.second.x, c.second.y, c.onLine.x,
                                    c.onLine.y}));
@@ -316,8 +317,8 @@ TEST_F(FirstDim, RefusalsAnswerNothingAndLeaveTheSettingsUnsaved) {
         Run();
         EXPECT_EQ(host.Boxes(), std::vector<std::u16string>{c.message});
         EXPECT_EQ(ReadBytes(HostFile()), "host");
-        EXPECT_FALSE(form->AnswerWritten);
-        EXPECT_FALSE(form->SettingsToSave);
+        EXPECT_FALSE(answerWritten);
+        EXPECT_FALSE(outcome.Settings);
         EXPECT_EQ((std::vector<double>{form->p1x, form->p1y, form->p2y, form->p3x}),
                   (std::vector<double>{0, 0, 0, 0}));
     }
@@ -328,7 +329,7 @@ TEST_F(FirstDim, PointsJustMoreThanTheToleranceApartAreDrawn) {
     Pick({0, 1000}, {700, 1000 + 1e-9}, {1500, 500});
     Run();
     EXPECT_TRUE(host.Boxes().empty());
-    EXPECT_TRUE(form->AnswerWritten);
+    EXPECT_TRUE(answerWritten);
 }
 
 // kz37's form shown on the files of a tool folder.
@@ -383,8 +384,9 @@ TEST_F(FirstDimShown, OpensOnlyWhenThePointsOneToThreeWereHandedOver) {
                 EXPECT_EQ(host.Events, std::vector<RecordingHost::Event>{opened});
                 continue;
             }
-            EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{
-                                       {Kind::Confirmation, kKz37MissingPointsMessage}, {Kind::Close, {}}}));
+            EXPECT_EQ(host.Events,
+                      (std::vector<RecordingHost::Event>{
+                          {Kind::Confirmation, kKz37MissingPointsMessage}, {Kind::Close, {}}}));
             f.FormClose();
             EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
             EXPECT_EQ(std::filesystem::exists(SettingsFile()), settingsExist);

@@ -50,12 +50,14 @@ class Run : public FormFixture {
     }
     void Pick(PlanePoint p) { form->JG->IPoints[1] = {true, p.x, p.y, 0}; }
 
-    // Runs and returns the lines after the attribute commands (checked here).
+    // Runs and returns the lines after the attribute commands (checked here); what the run
+    // decided is kept in `outcome`.
     std::vector<std::u16string> RunAndTakeEntityLines() {
         form->JG->S_Init();
-        form->RunGaibuProc();
+        outcome = form->RunGaibuProc();
         return EntityLinesSent(*form->JG);
     }
+    RunOutcome outcome;
 
     // The one "cs" line (the value text) among the lines.
     static std::u16string TextLine(const std::vector<std::u16string>& lines) {
@@ -399,7 +401,7 @@ TEST_P(RunSequence, SendsTheWholeCommandSequenceAndExtendsTheChain) {
     EXPECT_NEAR(f.p3x, c.new3.x, 1e-9);
     EXPECT_NEAR(f.p3y, c.new3.y, 1e-9);
     EXPECT_TRUE(host.Boxes().empty());
-    EXPECT_TRUE(f.AnswerReady);
+    EXPECT_TRUE(outcome.Answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunSequence, ::testing::ValuesIn(kRunCases),
@@ -410,9 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunSequence, ::testing::ValuesIn(kRunCases),
 // The answer file holds exactly the buffer; the status line says what happens as it happens.
 TEST_F(Run, WritesTheAnswerAndShowsProgressOnTheStatusLine) {
     form->JG->S_Init();
-    form->RunGaibuProc();
-    form->SaveRunFiles();
-    EXPECT_TRUE(form->AnswerWritten);
+    EXPECT_TRUE(form->SaveRunFiles(form->RunGaibuProc()));
     EXPECT_EQ(ReadBytes(HostFile()), form->JG->BuildTempBytes());
     EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Repaint, kWorkingStatus},
                                                               {Kind::Repaint, kWritingStatus}}));
@@ -463,13 +463,13 @@ TEST_F(Run, RefusesADimensionOfZeroLengthAndKeepsTheLoadedChain) {
     Pick({0, 2000.5});
     WriteBytes(HostFile(), "host");
     form->JG->S_Init();
-    form->RunGaibuProc();
+    const RunOutcome refused = form->RunGaibuProc();
     EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kZeroLengthMessage}));
     EXPECT_EQ(form->JG->t_MemN, 0);
     EXPECT_EQ(ReadBytes(HostFile()), "host");
     EXPECT_TRUE(form->LabelM.Caption.empty());
 
-    form->SaveDatFile();
+    form->SaveRunFiles(refused);
     const auto saved = FileLines(SettingsFile());
     ASSERT_EQ(saved.size(), 31u);
     EXPECT_EQ(std::vector<std::u16string>(saved.begin() + 22, saved.begin() + 25),
@@ -506,14 +506,14 @@ TEST_F(Run, OverflowingDrawingIsRefusedWithItsMessageAndKeepsTheLoadedChain) {
         form->OpenDatFile(); // no file: only remembers the chain as loaded
         WriteBytes(HostFile(), "host");
         form->JG->S_Init();
-        form->RunGaibuProc();
+        const RunOutcome refused = form->RunGaibuProc();
         EXPECT_EQ(host.Events,
                   (std::vector<RecordingHost::Event>{{Kind::Repaint, kWorkingStatus},
                                                      {Kind::Confirmation, kOverflowMessage}}));
-        EXPECT_FALSE(form->AnswerReady);
+        EXPECT_FALSE(refused.Answer);
         EXPECT_EQ(ReadBytes(HostFile()), "host");
 
-        form->SaveDatFile();
+        form->SaveRunFiles(refused);
         const auto saved = FileLines(SettingsFile());
         ASSERT_EQ(saved.size(), 31u);
         const double frameAndChain[] = {c.scale, 0, 0, 0, 0, 1000, 1500, 500};
@@ -531,11 +531,11 @@ TEST_F(Run, MarkedBufferWritesNoAnswerAndKeepsTheLoadedChain) {
     WriteBytes(HostFile(), "host");
     form->JG->S_Init();
     form->JG->S_Ten(std::numeric_limits<double>::infinity(), 0);
-    form->RunGaibuProc();
-    EXPECT_FALSE(form->AnswerReady);
+    const RunOutcome refused = form->RunGaibuProc();
+    EXPECT_FALSE(refused.Answer);
     EXPECT_EQ(ReadBytes(HostFile()), "host");
     EXPECT_EQ(host.Boxes(), std::vector<std::u16string>{kOverflowMessage});
-    form->SaveDatFile();
+    form->SaveRunFiles(refused);
     const auto saved = FileLines(SettingsFile());
     ASSERT_EQ(saved.size(), 31u);
     const double chain[] = {0, 0, 0, 1000, 1500, 500};

@@ -306,7 +306,7 @@ TEST_F(Settings, EveryControlAndFieldSavesToItsOwnLine) {
     TForm1& f = Show();
     f.JG.reset();
     WriteBytes(SettingsFile(), "");
-    f.SaveDatFile();
+    f.SaveDatFile(SettingsLinesOf(f));
     EXPECT_EQ(ReadBytes(SettingsFile()), SettingsBytes(DistinctLines()));
 }
 
@@ -320,7 +320,7 @@ TEST_F(Settings, EditTextIsSavedUpToItsFirstLineBreak) {
     f.Edit2.Text = u"a\rb";
     f.Edit3.Text = u"約\nc";
     f.Edit9.Text = u"\r\n3";
-    f.SaveDatFile();
+    f.SaveDatFile(SettingsLinesOf(f));
     auto expected = SettingsLines();
     expected[7] = u"2";
     expected[8] = u"a";

@@ -11,6 +11,32 @@
 
 namespace testsupport {
 
+// Every text a box may show as it stands, the filled ones of app/Messages.h aside. A message added
+// there belongs here too: the fuzz target takes a box with any other text for a fault.
+inline constexpr const char16_t* kFixedMessages[] = {
+    kStartMarkerMessage,
+    kEndMarkerMessage,
+    kMagnificationMessage,
+    kArrowLengthMessage,
+    kArrowAngleMessage,
+    kTextTypeMessage,
+    kPrecisionMessage,
+    kRoundingMessage,
+    kZeroDisplayMessage,
+    kUnitMessage,
+    kPointGapMessage,
+    kExtOvershootMessage,
+    kReverseOvershootMessage,
+    kNoChainMessage,
+    kKz38MissingPointsMessage,
+    kKz37MissingPointsMessage,
+    kScaleMessage,
+    kToolFolderBusyMessage,
+    kInsideMessage,
+    kZeroLengthMessage,
+    kOverflowMessage,
+};
+
 // A file of the tool's folder that could not be written, named with any reason.
 inline bool IsUnwrittenMessage(std::u16string_view text) {
     const std::u16string_view message = kUnwrittenMessage;
