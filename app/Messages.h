@@ -35,9 +35,14 @@ inline constexpr const char16_t* kKz38MissingPointsMessage =
     u"を選んで実行して下さい。";
 inline constexpr const char16_t* kKz37MissingPointsMessage =
     u"寸法を測る１点目・２点目と寸法線の位置の３点を指示して下さい。";
-// A layer group's scale of 0, below 0 or no number, which the host never sends.
+// A current layer group's scale the host never sends (0, below 0, no number, far too small or
+// too large), or no scales handed over at all.
 inline constexpr const char16_t* kScaleMessage =
     u"現在のレイヤグループの縮尺が正しくありませんので作図出来ません";
+// kz37.dat holds no whole chain for kz38 to extend: cut short, a chain line that is no number, a
+// scale no layer group has, or a file far larger than the tools write.
+inline constexpr const char16_t* kBrokenChainMessage =
+    u"kz37.dat に直前の垂直寸法線が正しく記録されていません。kz37 から作図し直して下さい。";
 inline constexpr const char16_t* kToolFolderBusyMessage =
     u"同じフォルダで kz37 か kz38 が実行中です。終了してから実行し直して下さい。";
 
@@ -52,6 +57,9 @@ inline constexpr const char16_t* kOverflowMessage = u"寸法が大きすぎて�
 inline constexpr std::u16string_view kFileField = u"{file}";
 inline constexpr std::u16string_view kReasonField = u"{reason}";
 inline constexpr std::u16string_view kArgumentField = u"{argument}";
+// A file of the tool's folder exists but could not be read; the reason is the system's words.
+inline constexpr const char16_t* kUnreadMessage =
+    u"{file} を読み込めませんでした（{reason}）。作図は行われていません。";
 // A file could not be written; the reason is the system's own words.
 inline constexpr const char16_t* kUnwrittenMessage =
     u"{file} を書き込めませんでした（{reason}）。作図は行われていません。";
@@ -73,9 +81,14 @@ inline std::u16string FilledMessage(std::u16string text, std::u16string_view fie
     return text;
 }
 
+// A message about a file, with the file's name and the system's reason filled in.
+inline std::u16string FileMessage(const char16_t* message, std::u16string_view fileName,
+                                  std::u16string_view reason) {
+    return FilledMessage(FilledMessage(message, kFileField, fileName), kReasonField, reason);
+}
+
 inline std::u16string UnwrittenMessage(std::u16string_view fileName, std::u16string_view reason) {
-    return FilledMessage(FilledMessage(kUnwrittenMessage, kFileField, fileName), kReasonField,
-                         reason);
+    return FileMessage(kUnwrittenMessage, fileName, reason);
 }
 
 // ---- The status line while a run works: no box, the label at the dialog's foot ----

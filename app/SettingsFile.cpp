@@ -13,8 +13,6 @@
 
 namespace {
 
-// A stored scale at or below this cannot have been a layer group's scale.
-constexpr double kSmallestScale = 1e-10;
 constexpr int32_t kLastLayerGroup = 15;
 
 // One line of the file and the member of TForm1 it belongs to.
@@ -118,7 +116,11 @@ void ReadSettingsValue(platform::TRadioGroup& group, SettingsKind kind,
 }
 
 void ReadSettingsValue(platform::TEdit& edit, SettingsKind, const std::u16string& line) {
-    edit.Text = line;
+    edit.Text = TextAsTyped(line, edit.MaxLength);
+}
+
+bool IsControlCharacter(char16_t c) noexcept {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 void ReadSettingsValue(platform::TCheckBox& box, SettingsKind kind,
@@ -152,6 +154,28 @@ std::u16string SettingsText(const platform::TCheckBox& box) {
 }
 
 } // namespace
+
+bool SettingsChainIsWhole(const std::vector<std::u16string>& lines, bool lastLineEnded) noexcept {
+    if (lines.size() < SettingsLine::Count) return false;
+    if (lines.size() == SettingsLine::Count && !lastLineEnded) return false;
+    for (int32_t line = SettingsLine::LayerGroup; line < SettingsLine::Count; ++line)
+        if (!TextIsReal(lines[static_cast<size_t>(line)])) return false;
+    return IsLayerGroupScale(TextToReal(lines[SettingsLine::Scale]));
+}
+
+std::u16string TextAsTyped(std::u16string_view line, int32_t maxLength) {
+    std::u16string text;
+    for (const char16_t c : line) {
+        if (IsControlCharacter(c)) continue;
+        if (maxLength > 0 && text.size() == static_cast<size_t>(maxLength)) {
+            // A character of two code units fits whole or not at all.
+            if (text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+            break;
+        }
+        text.push_back(c);
+    }
+    return text;
+}
 
 int32_t SettingsInteger(SettingsKind kind, const std::u16string& line) noexcept {
     const int32_t value = TextToInt(line);

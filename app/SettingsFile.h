@@ -3,8 +3,10 @@
 // SettingsFile.cpp: the dialog's position, the inputs of app/DialogInputs.h, the chain).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Each line named after what it holds: the dialog's position and options, then the chain drawn
@@ -46,6 +48,18 @@ enum : int32_t {
 };
 } // namespace SettingsLine
 
+// The scales a layer group can have: above the smallest, up to the largest. The scale the host
+// hands over and the one kz37.dat stores are held to the same bounds, so that a chain stored
+// at a scale accepted from the host reads back at that scale.
+inline constexpr double kSmallestScale = 1e-10;
+inline constexpr double kLargestScale = 1e10;
+inline bool IsLayerGroupScale(double scale) noexcept {
+    return scale > kSmallestScale && scale <= kLargestScale;
+}
+
+// No settings file the tools write comes near this size: a larger one is not read at all.
+inline constexpr size_t kLargestSettingsFile = 64 * 1024;
+
 // Where the dialog opens when no file gives its position.
 inline constexpr int32_t kOpeningLeft = 50;
 inline constexpr int32_t kOpeningTop = 50;
@@ -61,6 +75,16 @@ enum class SettingsKind {
     Scale,      // a real; one at or below 1e-10 (0, negative, malformed) reads as 1.0
     Real,       // a real, read without a check
 };
+
+// The chain's lines (its layer group, scale, angle and three points) are all there and each is
+// a number, the scale one a layer group can have; `lastLineEnded` says the file's text ended in
+// a line break or went on after them, so that the last of them was not cut off mid-way. A file
+// failing this describes no chain to extend.
+bool SettingsChainIsWhole(const std::vector<std::u16string>& lines, bool lastLineEnded) noexcept;
+
+// A text line as its edit takes it: without control characters, which no one can type into a
+// single-line field, and cut at the edit's character limit.
+std::u16string TextAsTyped(std::u16string_view line, int32_t maxLength);
 
 // What a line of the kind reads as: TextToInt or TextToReal, then the kind's check.
 int32_t SettingsInteger(SettingsKind kind, const std::u16string& line) noexcept;

@@ -10,7 +10,6 @@
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -265,7 +264,10 @@ void TForm1::FormShow() {
         return;
     }
     JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(ExeDir + kTempFileName);
+    const std::u16string hostFile = ExeDir + kTempFileName;
+    hostFileReadError.clear();
+    if (!JG->OpenTempFile(hostFile) && FileExistsSafe(hostFile))
+        hostFileReadError = platform::LastFileError();
     JG->S_Init();
 
     ComboBox3.Clear();
@@ -280,7 +282,7 @@ void TForm1::FormShow() {
 
     const bool settingsFound = OpenDatFile();
     // Refused before the user fills in anything, closing at once with nothing written.
-    if (const char16_t* refusal = RefusalAtShow(settingsFound)) {
+    if (const std::u16string refusal = RefusalAtShow(settingsFound); !refusal.empty()) {
         Host.ShowConfirmation(refusal);
         Host.Close();
         return;
@@ -302,14 +304,21 @@ bool TForm1::TakeToolFolder() noexcept {
     return true;
 }
 
-// In this order: the chain kz38 extends, the points the host hands over for the tool's batch
-// file (none when the tool was started some other way), the scale every length is drawn at.
-const char16_t* TForm1::RefusalAtShow(bool settingsFound) const noexcept {
-    if (!settingsFound && Tool.NeedsSettingsFile) return kNoChainMessage;
+// In this order: the host's file that could not be read at all, the chain kz38 extends, the
+// points the host hands over for the tool's batch file (none when the tool was started some
+// other way), the scale every length is drawn at.
+std::u16string TForm1::RefusalAtShow(bool settingsFound) const {
+    if (!hostFileReadError.empty())
+        return FileMessage(kUnreadMessage, kTempFileName, hostFileReadError);
+    if (Tool.NeedsSettingsFile) {
+        if (!settingsFound) return kNoChainMessage;
+        if (!datFileAsLoaded.readError.empty())
+            return FileMessage(kUnreadMessage, kDatFileName, datFileAsLoaded.readError);
+        if (!datFileAsLoaded.chainWhole) return kBrokenChainMessage;
+    }
     if (!PickedPointsHandedOver()) return Tool.MissingPointsMessage;
-    const double scale = CurrentScale();
-    if (!(std::isfinite(scale) && scale > 0)) return kScaleMessage;
-    return nullptr;
+    if (!JG->LGrpScaleGiven || !IsLayerGroupScale(CurrentScale())) return kScaleMessage;
+    return {};
 }
 
 void TForm1::ChooseCurrentTextType() {

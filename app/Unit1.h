@@ -211,11 +211,17 @@ class TForm1 {
     // the chain in its true frame.
     std::vector<std::u16string> loadedChainLines;
     // kz37.dat as this run found it (under the folder lock, so as it still is until this run
-    // replaces it): what goes back when the answer fails after the settings took its place.
-    struct DatFileToPutBack {
+    // replaces it).
+    struct DatFileAsLoaded {
         bool existed = false;
-        std::optional<std::string> bytes; // none where there was no file, or it could not be read
+        // What goes back when the answer fails after the settings took its place: none where
+        // there was no file, or it could not be read.
+        std::optional<std::string> bytes;
+        std::u16string readError; // why a file that is there could not be read
+        bool chainWhole = false;  // it describes a chain kz38 can extend
     } datFileAsLoaded;
+    // Why the host's file, which is there, could not be read; empty when it was.
+    std::u16string hostFileReadError;
 
     platform::TLabel& AddLabel(platform::TControl& parent, const std::u16string& caption,
                                int32_t left, int32_t top, int32_t width,
@@ -231,8 +237,8 @@ class TForm1 {
     // The tool's folder for this run alone, and cleared of what killed runs left there; false
     // when another run holds it all the while we wait.
     bool TakeToolFolder() noexcept;
-    // Why the tool cannot work on the files it was shown, or null when it can.
-    const char16_t* RefusalAtShow(bool settingsFound) const noexcept;
+    // Why the tool cannot work on the files it was shown; empty when it can.
+    std::u16string RefusalAtShow(bool settingsFound) const;
     // The host handed over every point the tool needs.
     bool PickedPointsHandedOver() const noexcept;
     // Picked point n as the host handed it over; (0, 0) when it did not.

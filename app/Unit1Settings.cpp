@@ -14,23 +14,32 @@
 bool TForm1::OpenDatFile() {
     Fmx = kOpeningLeft;
     Fmy = kOpeningTop;
-    datFileAsLoaded = {.existed = FileExistsSafe(DatFile), .bytes = std::nullopt};
+    datFileAsLoaded = {};
+    datFileAsLoaded.existed = FileExistsSafe(DatFile);
     std::string bytes;
     std::vector<std::u16string> lines;
+    bool lastLineEnded = false;
     try {
         if (datFileAsLoaded.existed && platform::ReadFileBytes(DatFile, bytes)) {
             platform::TextEncoding encoding = platform::TextEncoding::Ansi;
             // A file a person saved with a modern editor is UTF-8 without a mark; the tools' own
             // files carry the mark, and older hand-made ones the ANSI code page.
-            platform::SplitLines(
-                platform::DecodeText(bytes, encoding, platform::Unmarked::Utf8WhenValid), lines);
+            const std::u16string text =
+                platform::DecodeText(bytes, encoding, platform::Unmarked::Utf8WhenValid);
+            lastLineEnded = !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
+            platform::SplitLines(text, lines);
             datFileAsLoaded.bytes = std::move(bytes);
+        } else if (datFileAsLoaded.existed) {
+            datFileAsLoaded.readError = platform::LastFileError();
         }
     } catch (const std::bad_alloc&) {
         // A file too large to hold is one that could not be read.
         lines.clear();
         datFileAsLoaded.bytes.reset();
+        platform::RecordOutOfMemory();
+        datFileAsLoaded.readError = platform::LastFileError();
     }
+    datFileAsLoaded.chainWhole = SettingsChainIsWhole(lines, lastLineEnded);
     ReadSettingsLines(*this, lines);
     const std::vector<std::u16string> asLoaded = SettingsLinesOf(*this);
     loadedChainLines.assign(asLoaded.begin() + SettingsLine::LayerGroup, asLoaded.end());

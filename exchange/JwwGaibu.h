@@ -205,6 +205,7 @@ class TJGdata {
     double Jikukaku = 0.0; // axis angle of the drawing, degrees
     std::u16string ZumenFile;
     std::array<double, 16> LGrpScale{}; // paper mm times the scale of a group = drawing units
+    bool LGrpScaleGiven = false; // the file held the scales ("hs"), as the host's always does
     double ZumenXsize = 0.0;
     double ZumenYsize = 0.0;
     std::array<TJwwMojisyu, 11> Mojisyu{}; // text types 1 to 10; entry 0 is never used

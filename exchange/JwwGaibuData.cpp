@@ -46,6 +46,7 @@ void TJGdata::DataInit() {
     Jikukaku = 0.0;
     ZumenFile.clear();
     LGrpScale.fill(1.0);
+    LGrpScaleGiven = false;
     ZumenXsize = 1189.0;
     ZumenYsize = 841.0;
     for (TJwwMojisyu& m : Mojisyu) m = TJwwMojisyu{3.0, 3.0, 0.0, 2};

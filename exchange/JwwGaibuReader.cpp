@@ -214,6 +214,9 @@ struct JwwLineReaders {
             d.MojiCode = encoding == platform::TextEncoding::Utf8Bom;
             d.ParseTempText(text);
             return true;
+        } catch (const std::bad_alloc&) {
+            platform::RecordOutOfMemory();
+            return false;
         } catch (const std::exception&) {
             return false;
         }
@@ -225,6 +228,7 @@ struct JwwLineReaders {
     static void Jikukaku(TJGdata& d, F f) { d.Jikukaku = R(f[1]); }
     static void LGrpScale(TJGdata& d, F f) {
         for (int32_t k = 1; k <= 16; ++k) d.LGrpScale[static_cast<size_t>(k - 1)] = R(f[k]);
+        d.LGrpScaleGiven = true;
     }
     static void ZumenSize(TJGdata& d, F f) {
         d.ZumenXsize = R(f[1]);

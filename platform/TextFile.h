@@ -59,6 +59,9 @@ inline std::string EncodeTextLines(std::initializer_list<std::u16string> lines, 
 // (reading, writing, replacing or deleting a file), as the system words it: in the user's language
 // on Windows, strerror's words elsewhere; without a line end.
 std::u16string LastFileError();
+// Keeps the system's words for memory running out as LastFileError: a file too large to hold
+// is one that could not be read.
+void RecordOutOfMemory() noexcept;
 
 // Whole files. Paths are UTF-16 on every target.
 bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept;

@@ -160,6 +160,11 @@ void RecordWriteFault() noexcept {
 
 } // namespace native
 
+void RecordOutOfMemory() noexcept {
+    errno = ENOMEM;
+    native::RecordFileError();
+}
+
 struct PendingFile::Paths {
     std::string temporary, destination;
 };
@@ -279,6 +284,7 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
         return true;
     } catch (const std::bad_alloc&) {
         bytes.clear();
+        RecordOutOfMemory();
         return false;
     }
 }

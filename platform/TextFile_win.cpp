@@ -183,6 +183,11 @@ void RecordWriteFault() noexcept {
 
 } // namespace native
 
+void RecordOutOfMemory() noexcept {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    native::RecordFileError();
+}
+
 struct PendingFile::Paths {
     std::u16string temporary, destination;
 };
@@ -260,6 +265,7 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
         return true;
     } catch (const std::bad_alloc&) {
         bytes.clear();
+        RecordOutOfMemory();
         return false;
     }
 }

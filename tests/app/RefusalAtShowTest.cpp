@@ -98,7 +98,9 @@ TEST_F(RefusalAtShow, SecondRunOnTheFirstOnesAnswerRefuses) {
 }
 
 // A current layer group's scale of 0, below 0 or no number (which reads as 0, infinities and
-// NaN included): the drawing would be degenerate or mirrored. Any scale above 0 works.
+// NaN included): the drawing would be degenerate or mirrored. Nor one that kz37.dat could not
+// store and read back: at or below 1e-10 (1e-11 used to be taken and then read back as 1), or
+// beyond 1e10. No scales at all: not the host's file.
 TEST_F(RefusalAtShow, EachToolRefusesAScaleTheHostNeverSends) {
     const struct {
         const char16_t* scales; // "hs" and the sixteen groups' scales
@@ -115,7 +117,17 @@ TEST_F(RefusalAtShow, EachToolRefusesAScaleTheHostNeverSends) {
         // The current group's scale counts, not the first group's.
         {u"hs 100 100 100 0 100 100 100 100 100 100 100 100 100 100 100 100", u"lg3 2", false},
         {u"hs 0 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg3 2", true},
-        {u"hs 1e-300 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0 2", true},
+        {u"hs 1e-300 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0 2", false},
+        {u"hs 1e-11 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0 2", false},
+        {u"hs 1e-10 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0 2", false},
+        {u"hs 2e-10 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0 2", true},
+        {u"hs 1e10 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0 2", true},
+        {u"hs 1.0000001e10 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0 2",
+         false},
+        {u"hs 1e20 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0 2", false},
+        // Fewer than sixteen scales is no "hs" line the reader takes: none were handed over.
+        {u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100", u"lg0 2", false},
+        {u"hx", u"lg0 2", false},
     };
     for (const ToolKind* tool : {&kKz38Tool, &kKz37Tool}) {
         for (const auto& c : cases) {

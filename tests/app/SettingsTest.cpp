@@ -8,8 +8,17 @@
 #include "app/SettingsFile.h"
 
 using Kind = RecordingHost::Kind;
+using namespace std::string_literals;
 
 namespace {
+
+// The host's file as kz37.bat has it written: the three points of a first dimension.
+std::vector<std::u16string> FirstDimHostLines() {
+    auto lines = HostLines();
+    lines.back() = u"hp1 0 0";
+    lines.insert(lines.end(), {u"hp2 0 1000", u"hp3 1500 500"});
+    return lines;
+}
 
 std::vector<std::u16string> WithLine(size_t index, const std::u16string& text) {
     auto lines = SettingsLines();
@@ -30,7 +39,7 @@ class Settings : public FormFixture {
 TEST_F(Settings, OutOfRangeAndMalformedLinesLoadAsTheirChecksSay) {
     struct Case {
         size_t line;
-        const char16_t* text;
+        std::u16string text;
         bool (*holds)(const TForm1&);
     };
     const Case cases[] = {
@@ -43,7 +52,24 @@ TEST_F(Settings, OutOfRangeAndMalformedLinesLoadAsTheirChecksSay) {
         {5, u"9", [](const TForm1& f) { return f.ComboBox4.ItemIndex() == -1; }},
         {6, u"-1", [](const TForm1& f) { return f.ComboBox5.ItemIndex() == 0; }},
         {8, u"  L= ", [](const TForm1& f) { return f.Edit2.Text == u"  L= "; }},
-        {13, u"123456789012", [](const TForm1& f) { return f.Edit7.Text == u"123456789012"; }},
+        // A text line as its edit takes it: cut at its limit, without control characters.
+        {13, u"123456789012", [](const TForm1& f) { return f.Edit7.Text == u"12345678"; }},
+        {8,
+         u"L\0=\t\x1B"
+         u"1\x7F\x85 "s,
+         [](const TForm1& f) { return f.Edit2.Text == u"L=1 "; }},
+        {8, u"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三",
+         [](const TForm1& f) {
+             return f.Edit2.Text ==
+                    u"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二";
+         }},
+        // 31 code units, then a character of two: it does not fit.
+        {9, u"1234567890123456789012345678901\U0002000B",
+         [](const TForm1& f) { return f.Edit3.Text == u"1234567890123456789012345678901"; }},
+        {9, u"123456789012345678901234567890\U0002000B",
+         [](const TForm1& f) {
+             return f.Edit3.Text == u"123456789012345678901234567890\U0002000B";
+         }},
         {16, u"5", [](const TForm1& f) { return f.RadioGroup1.ItemIndex() == 1; }},
         {17, u"-2", [](const TForm1& f) { return f.RadioGroup2.ItemIndex() == 0; }},
         {18, u"2", [](const TForm1& f) { return f.CheckBox1.Checked; }},
@@ -70,7 +96,8 @@ TEST_F(Settings, OutOfRangeAndMalformedLinesLoadAsTheirChecksSay) {
 // A file that exists but holds nothing: the design defaults at 50, 50, and no text type chosen.
 TEST_F(Settings, EmptyFileOpensWithDefaultsAndOkAsksForTheTextType) {
     WriteBytes(SettingsFile(), "");
-    TForm1& f = Show();
+    WriteHost(FirstDimHostLines());
+    TForm1& f = Show(kKz37Tool);
     EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Move, {}, 50, 50}}));
     EXPECT_EQ(f.Edit7.Text, u"3");
     EXPECT_EQ(f.ComboBox4.ItemIndex(), 3);
@@ -86,7 +113,8 @@ TEST_F(Settings, ShortFileAppliesTheLinesItHas) {
     lines[13] = u"4";
     lines.resize(14);
     WriteSettings(lines);
-    TForm1& f = Show();
+    WriteHost(FirstDimHostLines());
+    TForm1& f = Show(kKz37Tool);
     EXPECT_EQ(f.Fmx, 120);
     EXPECT_EQ(f.Edit1.Text, u"2.5");
     EXPECT_EQ(f.Edit7.Text, u"4");
@@ -216,44 +244,101 @@ TEST_F(Settings, RefusedRunKeepsTheStoredChainInItsOwnFrame) {
     EXPECT_EQ(ReadBytes(SettingsFile()), SettingsBytes(lines));
 }
 
-// A file that ends before its scale line has no chain to extend: the run refuses as when the
-// file is missing, answers nothing and leaves the file as it was.
-TEST_F(Settings, FileWithoutScaleLineRefusesTheRunAndStaysAsItWas) {
-    for (size_t length : {size_t{0}, size_t{10}, size_t{23}}) {
-        SCOPED_TRACE(length);
+// A file that describes no whole chain gives kz38 nothing to extend: cut short (before its last
+// line, or inside it), a chain line that is no number, a scale no layer group has. kz38 refuses
+// before its dialog opens and changes neither file; before, it drew from made-up points at (0, 0)
+// or at a hundred times the size. kz37 starts a new chain over it.
+TEST_F(Settings, FileThatDescribesNoWholeChainIsRefusedByKz38AndReplacedByKz37) {
+    const struct {
+        const char* what;
+        size_t lines;           // how many of the example's lines the file keeps
+        int32_t line = -1;      // and the one line replaced
+        std::u16string text{};  // by this
+        bool cutInside = false; // the last line without its line end
+    } cases[] = {
+        {"no line at all", 0},
+        {"options only", 10},
+        {"ends before its scale", 23},
+        {"ends after its scale", 24},
+        {"ends before the last coordinate", 30},
+        {"the last coordinate cut off mid-way", 31, -1, u"", true},
+        {"a coordinate that is no number", 31, SettingsLine::P2y, u"2500mm"},
+        {"an empty coordinate", 31, SettingsLine::P1x, u""},
+        {"an angle that is no number", 31, SettingsLine::Angle, u"inf"},
+        {"a layer group that is no number", 31, SettingsLine::LayerGroup, u"group"},
+        {"an empty scale", 31, SettingsLine::Scale, u""},
+        {"a scale written as a ratio", 31, SettingsLine::Scale, u"1:100"},
+        {"a scale of 0", 31, SettingsLine::Scale, u"0"},
+        {"a negative scale", 31, SettingsLine::Scale, u"-100"},
+        {"a scale at the smallest bound", 31, SettingsLine::Scale, u"1E-10"},
+        {"a scale far beyond any layer group's", 31, SettingsLine::Scale, u"1E20"},
+        {"a scale just beyond the largest", 31, SettingsLine::Scale, u"1.0000001E10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         auto lines = SettingsLines();
-        lines.resize(length);
-        WriteSettings(lines);
+        if (c.line >= 0) lines[static_cast<size_t>(c.line)] = c.text;
+        lines.resize(c.lines);
+        std::string bytes = SettingsBytes(lines);
+        if (c.cutInside) bytes.resize(bytes.size() - 3); // "500\r\n" cut to "50"
+        WriteBytes(SettingsFile(), bytes);
         WriteHost(HostLines());
         const std::string hostBefore = ReadBytes(HostFile());
-        const std::string settingsBefore = ReadBytes(SettingsFile());
-        TForm1& f = Show();
-        f.ComboBox3.SetItemIndex(0); // an empty file leaves none
         host.Clear();
-        f.Button1Click();
-        ASSERT_TRUE(f.OKflag);
+        TForm1& f = Show();
+        EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{
+                                   {Kind::Confirmation, kBrokenChainMessage}, {Kind::Close, {}}}));
         f.FormClose();
-        EXPECT_EQ(host.Boxes(), (std::vector<std::u16string>{kNoChainMessage}));
-        EXPECT_FALSE(f.AnswerWritten);
         EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
-        EXPECT_EQ(ReadBytes(SettingsFile()), settingsBefore);
+        EXPECT_EQ(ReadBytes(SettingsFile()), bytes);
+
+        // kz37 draws the first dimension of a new chain and stores it whole.
+        WriteHost(FirstDimHostLines());
+        host.Clear();
+        TForm1& first = Show(kKz37Tool);
+        first.ComboBox3.SetItemIndex(0); // an empty file chooses none
+        first.Button1Click();
+        first.FormClose();
+        EXPECT_TRUE(host.Boxes().empty());
+        EXPECT_TRUE(first.AnswerWritten);
+        const auto saved = FileLines(SettingsFile());
+        ASSERT_EQ(saved.size(), 31u);
+        EXPECT_EQ(
+            std::vector<std::u16string>(saved.begin() + SettingsLine::LayerGroup, saved.end()),
+            (std::vector<std::u16string>{u"0", u"100", u"0", u"0", u"0", u"0", u"1000", u"1500",
+                                         u"500"}));
     }
 }
 
-// With 24 lines the scale is there and the chain's missing coordinates read as 0.
-TEST_F(Settings, FileEndingAfterItsScaleLineStillRuns) {
-    auto lines = SettingsLines();
-    lines.resize(24);
-    WriteSettings(lines);
-    TForm1& f = Show();
-    f.Button1Click();
-    f.FormClose();
-    EXPECT_TRUE(host.Boxes().empty());
-    EXPECT_TRUE(f.AnswerWritten);
-    EXPECT_EQ(FileLines(SettingsFile()).size(), 31u);
+// The bounds of what is whole: a file that goes on after its last line, a last line without its
+// line end after it, the scales at the edges of what a layer group can have. The dialog opens.
+TEST_F(Settings, WholeChainsAtTheirBoundsOpenTheDialog) {
+    const struct {
+        const char* what;
+        std::vector<std::u16string> extra; // lines after the 31
+        int32_t line = -1;
+        std::u16string text{};
+    } cases[] = {
+        {"a 32nd line", {u"a note"}},
+        {"a 32nd line without its end", {u""}},
+        {"the scale just above the smallest bound", {}, SettingsLine::Scale, u"1.0000001E-10"},
+        {"the largest scale", {}, SettingsLine::Scale, u"1E10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lines = SettingsLines();
+        if (c.line >= 0) lines[static_cast<size_t>(c.line)] = c.text;
+        std::string bytes = SettingsBytes(lines);
+        for (const auto& line : c.extra) bytes += platform::Utf16ToUtf8(line) + "\r\n";
+        if (!c.extra.empty() && c.extra.back().empty()) bytes.resize(bytes.size() - 2);
+        WriteBytes(SettingsFile(), bytes);
+        WriteHost(HostLines());
+        host.Clear();
+        Show();
+        EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Move, {}, 120, 80}}));
+    }
 }
 
-// A file whose every line differs from the example's and from its neighbours', so that a line
 // read into or written from the wrong control shows.
 std::vector<std::u16string> DistinctLines() {
     return {u"301", u"302",  u"3",    u"4",   u"5",   u"6",   u"1",  u"1.5",

@@ -55,6 +55,9 @@ class Console : public ::testing::Test {
 
 const char* const kNoChain =
     "kz37_垂直寸法線が一度も実行されていません。先にそちらを実行して下さい。\n";
+const char* const kBrokenChain =
+    "kz37.dat に直前の垂直寸法線が正しく記録されていません。kz37 から作図し直して下さい。\n";
+const char* const kBadScale = "現在のレイヤグループの縮尺が正しくありませんので作図出来ません\n";
 
 } // namespace
 
@@ -181,7 +184,36 @@ const Refusal kRefusals[] = {
          lines.resize(23);
          c.WriteSettingsLines(lines);
      },
-     "--ok", kNoChain, Refusal::SettingsKept},
+     "--ok", kBrokenChain, Refusal::SettingsKept},
+    {"SettingsCoordinateNoNumber",
+     [](Console& c) {
+         auto lines = ExampleSettingsLines();
+         lines[28] = u"2500mm";
+         c.WriteSettingsLines(lines);
+     },
+     "--ok", kBrokenChain, Refusal::SettingsKept},
+    {"SettingsScaleOutOfBounds",
+     [](Console& c) {
+         auto lines = ExampleSettingsLines();
+         lines[23] = u"1e20";
+         c.WriteSettingsLines(lines);
+     },
+     "--ok", kBrokenChain, Refusal::SettingsKept},
+    {"HostScaleTooSmallToReadBack",
+     [](Console& c) {
+         std::string host = c.Host();
+         host.replace(host.find("hs 100 "), 7, "hs 1e-11 ");
+         WriteBytes(c.folder.File("JWC_TEMP.TXT"), host);
+     },
+     "--ok", kBadScale, Refusal::SettingsKept},
+    {"NoScalesHandedOver",
+     [](Console& c) {
+         std::string host = c.Host();
+         const size_t at = host.find("hs 100 ");
+         host.erase(at, host.find('\n', at) + 1 - at);
+         WriteBytes(c.folder.File("JWC_TEMP.TXT"), host);
+     },
+     "--ok", kBadScale, Refusal::SettingsKept},
     // A scale the host never sends: refused before the dialog opens, nothing saved.
     {"LayerGroupScale0",
      [](Console& c) {
@@ -258,8 +290,8 @@ const OverflowCase kOverflows[] = {
     // A dimension of 1 is too short for its markers, which then turn outward.
     {"ReverseOvershootOf1e308", "hp1 0 2500", "hp1 0 1001", u"100", "--ok --Edit9=1e308", 15,
      u"1e308"},
-    {"ArrowOf1000AtScale1e306", "hs 100 ", "hs 1e306 ", u"1E306", "--ok --arrow-length=1000", 13,
-     u"1000"},
+    {"PointGapOf1e300AtTheLargestScale", "hs 100 ", "hs 1e10 ", u"10000000000",
+     "--ok --point-gap=1e300", 11, u"1e300"},
 };
 
 class ConsoleOverflow : public Console, public ::testing::WithParamInterface<OverflowCase> {};

@@ -88,7 +88,8 @@ TEST(ReaderFile, BadBytesAreReadAsFarAsTheyGo) {
          "Jikukaku=1\nLGrpScale[0]=2\nLGrpScale[1]=2\nLGrpScale[2]=2\nLGrpScale[3]=2\n"
          "LGrpScale[4]=2\nLGrpScale[5]=2\nLGrpScale[6]=2\nLGrpScale[7]=2\nLGrpScale[8]=2\n"
          "LGrpScale[9]=2\nLGrpScale[10]=2\nLGrpScale[11]=2\nLGrpScale[12]=2\nLGrpScale[13]=2\n"
-         "LGrpScale[14]=2\nLGrpScale[15]=2\nZusun=1\nAreaX1=1\nAreaY1=2\nAreaX2=3\nAreaY2=4\n"},
+         "LGrpScale[14]=2\nLGrpScale[15]=2\nLGrpScaleGiven=1\nZusun=1\nAreaX1=1\nAreaY1=2\nAreaX2="
+         "3\nAreaY2=4\n"},
         {"NUL bytes are characters of their field", "hk 3\0\r\nhk\0 4\r\nbz\0\r\nbz"s, "Zusun=1\n"},
         {"numbers out of range read as 0", "hk 1e400\r\nlc99999999999\r\nhp99999999999 1 2\r\n",
          "CurCol=0\nw_FlgCol=0\nw_Col=0\n"},

@@ -32,12 +32,12 @@ void RunCases(const std::vector<LineCase>& cases) {
     }
 }
 
-// "LGrpScale[k]=k+2" for the sixteen groups, as "hs 2 … 17" gives.
+// "LGrpScale[k]=k+2" for the sixteen groups, as "hs 2 … 17" gives, and the scales given.
 std::string ScalesTwoToSeventeen() {
     std::string s;
     for (int k = 0; k < 16; ++k)
         s += "LGrpScale[" + std::to_string(k) + "]=" + std::to_string(k + 2) + "\n";
-    return s;
+    return s + "LGrpScaleGiven=1\n";
 }
 
 // Text types 1 to 10 with one of their values set to 11 … 20 and the rest at their defaults.

@@ -65,6 +65,7 @@ inline std::string StateDiff(TJGdata& d) {
     for (size_t k = 0; k < 16; ++k) {
         cmp("LGrpScale[" + std::to_string(k) + "]", d.LGrpScale[k], fresh.LGrpScale[k]);
     }
+    cmp("LGrpScaleGiven", d.LGrpScaleGiven, fresh.LGrpScaleGiven);
     cmp("ZumenXsize", d.ZumenXsize, fresh.ZumenXsize);
     cmp("ZumenYsize", d.ZumenYsize, fresh.ZumenYsize);
     for (size_t k = 0; k <= 10; ++k) {

@@ -47,9 +47,13 @@ const std::string kNoChain = ErrorLine(kNoChainMessage);
 const std::string kNoTextType = ErrorLine(kTextTypeMessage);
 const std::string kNoPoint = ErrorLine(kKz38MissingPointsMessage);
 
-// What the tool says when `file` could not be written for the reason of `code` (an errno).
+// What the tool says when `file` could not be written, or read, for the reason of `code` (an
+// errno).
 std::string Unwritten(const char16_t* file, int code) {
     return ErrorLine(UnwrittenMessage(file, platform::Utf8ToUtf16(std::strerror(code))));
+}
+std::string Unread(const char16_t* file, int code) {
+    return ErrorLine(FileMessage(kUnreadMessage, file, platform::Utf8ToUtf16(std::strerror(code))));
 }
 
 // A line the headless kz38 may print on standard error during a run.
@@ -319,7 +323,7 @@ const DiskFault kDiskFaults[] = {
          fs::permissions(f.File("kz37.dat"), fs::perms::none);
          return "";
      },
-     true, 1, kNoTextType, std::nullopt},
+     true, 1, Unread(kDatFileName, EACCES), std::nullopt},
     {"FolderNamedAsTheSettingsFile",
      [](FaultFolder& f) -> std::string {
          fs::remove(f.File("kz37.dat"));
@@ -360,12 +364,13 @@ const DiskFault kDiskFaults[] = {
     // settings file with a long prefix is larger than the limit, which the messages are not.
     {"FileSizeLimit",
      [](FaultFolder& f) -> std::string {
+         // Prefix and suffix as long as their fields take, in characters of three bytes.
          auto lines = ExampleSettingsLines();
-         lines[8] = std::u16string(600, u'x');
+         lines[8] = lines[9] = std::u16string(32, u'寸');
          WriteBytes(f.File("kz37.dat"), SettingsBytes(lines));
          return "";
      },
-     false, 1, kStatusTexts + Unwritten(kDatFileName, EFBIG), std::nullopt, 400},
+     false, 1, kStatusTexts + Unwritten(kDatFileName, EFBIG), std::nullopt, 300},
 };
 
 class DiskFaults : public ::testing::TestWithParam<DiskFault> {};
@@ -518,8 +523,8 @@ TEST(Faults, AnOverflowingDrawingAnswersNothingAndKeepsTheChain) {
         {"a gap of 1e308 paper mm", "hp1 0 2500", "hp1 0 2500", "100", u"Edit5", u"1e308"},
         {"a reverse overshoot of 1e308 paper mm", "hp1 0 2500", "hp1 0 1001", "100", u"Edit9",
          u"1e308"},
-        {"an arrow of 1000 paper mm at scale 1e306", "hs 100 ", "hs 1e306 ", "1e306", u"Edit7",
-         u"1000"},
+        {"a gap of 1e300 paper mm at the largest scale", "hs 100 ", "hs 1e10 ", "1e10", u"Edit5",
+         u"1e300"},
     };
     for (const Overflow& c : cases) {
         SCOPED_TRACE(c.what);

@@ -31,15 +31,15 @@ inline constexpr const char16_t* kFixedMessages[] = {
     kKz38MissingPointsMessage,
     kKz37MissingPointsMessage,
     kScaleMessage,
+    kBrokenChainMessage,
     kToolFolderBusyMessage,
     kInsideMessage,
     kZeroLengthMessage,
     kOverflowMessage,
 };
 
-// A file of the tool's folder that could not be written, named with any reason.
-inline bool IsUnwrittenMessage(std::u16string_view text) {
-    const std::u16string_view message = kUnwrittenMessage;
+// A message about a file of the tool's folder (kz37.dat or JWC_TEMP.TXT) with any reason.
+inline bool IsFileMessage(std::u16string_view message, std::u16string_view text) {
     const size_t reason = message.find(kReasonField);
     const std::u16string_view end = message.substr(reason + kReasonField.size());
     for (const char16_t* file : {kDatFileName, kTempFileName}) {
@@ -52,12 +52,17 @@ inline bool IsUnwrittenMessage(std::u16string_view text) {
     return false;
 }
 
+// A file of the tool's folder that could not be written, named with any reason.
+inline bool IsUnwrittenMessage(std::u16string_view text) {
+    return IsFileMessage(kUnwrittenMessage, text);
+}
+
 // A text a box may show. The settings that could not be put back are not among them: where a disk
 // takes every write or none, putting them back cannot fail.
 inline bool IsToolMessage(std::u16string_view text) {
     for (const char16_t* message : kFixedMessages)
         if (text == message) return true;
-    return IsUnwrittenMessage(text);
+    return IsUnwrittenMessage(text) || IsFileMessage(kUnreadMessage, text);
 }
 
 // The text as a line of a headless program's standard error.
