@@ -1,6 +1,6 @@
 // Text files on Windows: the ANSI code page through MultiByteToWideChar/WideCharToMultiByte,
-// wide-character paths, and the replacing write (temporary file beside the file a link names, its
-// attributes kept, flush, MoveFileExW).
+// wide-character paths, and the calls the replacing write is made of (a temporary file beside the
+// file a link names, its attributes kept, flush, MoveFileExW).
 #include "platform/TextFile.h"
 #include "platform/TextFileNative.h"
 
@@ -54,37 +54,8 @@ bool IsHighSurrogate(char16_t unit) noexcept {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) noexcept {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(bytes.size() < kSlice ? bytes.size() : kSlice);
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
-// Where a write to `path` lands. A symbolic link, or a chain of them, is followed to the file it
-// finally names, so that a settings file shared through a link stays shared and the link stays a
-// link. A dangling link is a missing file: the new file takes the link's place, as it always has.
-std::u16string WriteDestination(const std::u16string& path) {
-    const DWORD attributes = GetFileAttributesW(Wide(path));
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return path;
-    const HANDLE file =
-        CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return path;
-    std::u16string destination;
-    const DWORD needed = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
-    if (needed > 0) {
-        destination.resize(needed);
-        const DWORD length = GetFinalPathNameByHandleW(
-            file, reinterpret_cast<wchar_t*>(destination.data()), needed, FILE_NAME_NORMALIZED);
-        destination.resize(length > 0 && length < needed ? length : 0);
-    }
-    CloseHandle(file);
-    return destination.empty() ? path : destination;
+HANDLE AsHandle(native::File file) noexcept {
+    return reinterpret_cast<HANDLE>(file);
 }
 
 // The attributes of the file being replaced that the new file takes over. A read-only file is
@@ -105,24 +76,6 @@ std::u16string FolderOf(const std::u16string& path) {
 // Temporary files are named "~kz38-PID-N.tmp", telling which process wrote them.
 constexpr std::u16string_view kTemporaryPrefix = u"~kz38-";
 constexpr std::u16string_view kTemporarySuffix = u".tmp";
-
-// Creates a new, empty file beside `path` under a name no other writer is using.
-HANDLE CreateTemporaryBeside(const std::u16string& path, DWORD attributes,
-                             std::u16string& temporary) {
-    static unsigned serial = 0;
-    const std::u16string folder = FolderOf(path);
-    const std::string process = std::to_string(GetCurrentProcessId());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string number = process + "-" + std::to_string(++serial);
-        temporary = folder + std::u16string(kTemporaryPrefix) +
-                    std::u16string(number.begin(), number.end()) + std::u16string(kTemporarySuffix);
-        const HANDLE file =
-            CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
-    }
-    return INVALID_HANDLE_VALUE;
-}
 
 // The process that wrote a temporary file of ours, by its name; 0 for any other name.
 DWORD WriterOfTemporary(std::u16string_view name) noexcept {
@@ -176,16 +129,101 @@ void RecordFileError() noexcept {
     }
 }
 
-void RecordWriteFault() noexcept {
-    SetLastError(ERROR_WRITE_FAULT);
+void RecordFault(Fault fault) noexcept {
+    switch (fault) {
+    case Fault::WriteFault:
+        SetLastError(ERROR_WRITE_FAULT);
+        break;
+    case Fault::NothingPrepared:
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        break;
+    case Fault::OutOfMemory:
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        break;
+    }
     RecordFileError();
 }
 
-} // namespace native
+bool ToPath(const std::u16string& path, Path& native) {
+    if (!Usable(path)) return false;
+    native = path;
+    return true;
+}
 
-struct PendingFile::Paths {
-    std::u16string temporary, destination;
-};
+Path WriteDestination(const Path& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    const HANDLE file =
+        CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return path;
+    std::u16string destination;
+    const DWORD needed = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (needed > 0) {
+        destination.resize(needed);
+        const DWORD length = GetFinalPathNameByHandleW(
+            file, reinterpret_cast<wchar_t*>(destination.data()), needed, FILE_NAME_NORMALIZED);
+        destination.resize(length > 0 && length < needed ? length : 0);
+    }
+    CloseHandle(file);
+    return destination.empty() ? path : destination;
+}
+
+File CreateTemporaryBeside(const Path& destination, Path& temporary) {
+    static unsigned serial = 0;
+    const DWORD attributes = KeptAttributes(destination);
+    const std::u16string folder = FolderOf(destination);
+    const std::string process = std::to_string(GetCurrentProcessId());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string number = process + "-" + std::to_string(++serial);
+        temporary = folder + std::u16string(kTemporaryPrefix) +
+                    std::u16string(number.begin(), number.end()) + std::u16string(kTemporarySuffix);
+        const HANDLE file =
+            CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<File>(file);
+        if (GetLastError() != ERROR_FILE_EXISTS) return kNoFile;
+    }
+    return kNoFile;
+}
+
+File OpenToFlush(const Path& path) noexcept {
+    const HANDLE file = CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<File>(file);
+}
+
+bool WriteAll(File file, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(bytes.size() < kSlice ? bytes.size() : kSlice);
+        DWORD written = 0;
+        if (!WriteFile(AsHandle(file), bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool Flush(File file) noexcept {
+    return FlushFileBuffers(AsHandle(file));
+}
+
+bool Close(File file) noexcept {
+    return CloseHandle(AsHandle(file));
+}
+
+bool Rename(const Path& from, const Path& to, FlushToDisk writeThrough) noexcept {
+    const DWORD move =
+        MOVEFILE_REPLACE_EXISTING | (writeThrough == FlushToDisk::Yes ? MOVEFILE_WRITE_THROUGH : 0);
+    return MoveFileExW(Wide(from), Wide(to), move);
+}
+
+void Remove(const Path& path) noexcept {
+    DeleteFileW(Wide(path));
+}
+
+} // namespace native
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
     std::u16string text;
@@ -264,78 +302,12 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
     }
 }
 
-PendingFile::PendingFile() = default;
-
-PendingFile::~PendingFile() {
-    Drop();
-}
-
-bool PendingFile::Prepare(const std::u16string& path, std::string_view bytes,
-                          FlushToDisk flush) noexcept {
-    Drop();
-    try {
-        if (!Usable(path)) return false;
-        auto made = std::make_unique<Paths>();
-        made->destination = WriteDestination(path);
-        const HANDLE file = CreateTemporaryBeside(
-            made->destination, KeptAttributes(made->destination), made->temporary);
-        if (file == INVALID_HANDLE_VALUE) return Failed();
-        bool written =
-            WriteAll(file, bytes) && (flush == FlushToDisk::No || FlushFileBuffers(file));
-        if (!written) Failed();
-        if (!CloseHandle(file) && written) written = Failed();
-        if (written && WriteFailsForTest(path, WriteStage::Contents)) written = false;
-        if (!written) {
-            DeleteFileW(Wide(made->temporary));
-            return false;
-        }
-        paths = std::move(made);
-        requested = path;
-        flushed = flush == FlushToDisk::Yes;
-        return true;
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return Failed();
-    }
-}
-
-bool PendingFile::Commit(FlushToDisk flushFirst) noexcept {
-    if (!paths) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return Failed();
-    }
-    bool renamed = false;
-    if (!WriteFailsForTest(requested, WriteStage::Rename)) {
-        const bool flush = flushFirst == FlushToDisk::Yes && !flushed;
-        bool ready = true;
-        if (flush) {
-            const HANDLE file = CreateFileW(Wide(paths->temporary), GENERIC_WRITE, 0, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            ready = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
-            if (!ready) Failed();
-            if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-        }
-        const DWORD move =
-            MOVEFILE_REPLACE_EXISTING | (flushed || flush ? MOVEFILE_WRITE_THROUGH : 0);
-        renamed = ready && MoveFileExW(Wide(paths->temporary), Wide(paths->destination), move);
-        if (ready && !renamed) Failed();
-    }
-    if (!renamed) DeleteFileW(Wide(paths->temporary));
-    paths.reset();
-    return renamed;
-}
-
-void PendingFile::Drop() noexcept {
-    if (paths) DeleteFileW(Wide(paths->temporary));
-    paths.reset();
-}
-
 void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept {
     try {
         std::vector<std::u16string> folders;
         for (const std::u16string& path : paths) {
             if (path.empty() || path.find(u'\0') != std::u16string::npos) continue;
-            const std::u16string folder = FolderOf(WriteDestination(path));
+            const std::u16string folder = FolderOf(native::WriteDestination(path));
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(folder);
         }
