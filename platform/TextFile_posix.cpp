@@ -90,6 +90,14 @@ bool WriterIsGone(pid_t pid) noexcept {
     return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
 }
 
+// A regular file under that name in the folder: a run of ours leaves nothing else. A link
+// (whatever it leads to) or a folder under our pattern was put there by someone else and stays;
+// unlinkat would remove only the link's name, but that is not ours to remove either.
+bool IsRegularFileIn(int folder, const char* name) noexcept {
+    struct stat info {};
+    return fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 namespace native {
@@ -326,9 +334,11 @@ void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noex
         for (const std::string& folder : folders) {
             DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
             if (!listing) continue;
+            const int at = dirfd(listing);
             while (const dirent* entry = readdir(listing)) {
                 const pid_t writer = WriterOfTemporary(entry->d_name);
-                if (writer > 0 && WriterIsGone(writer)) unlink((folder + entry->d_name).c_str());
+                if (writer > 0 && WriterIsGone(writer) && IsRegularFileIn(at, entry->d_name))
+                    unlinkat(at, entry->d_name, 0);
             }
             closedir(listing);
         }
