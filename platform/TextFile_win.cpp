@@ -97,6 +97,55 @@ bool WriterIsGone(DWORD process) noexcept {
     return ended;
 }
 
+// The final path of the file or folder that `path` leads to, every link on the way resolved, as
+// the system names it; "" when it cannot tell.
+std::u16string ResolvedPath(const std::u16string& path) {
+    const HANDLE file =
+        CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::u16string resolved;
+    const DWORD needed = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (needed > 0) {
+        resolved.resize(needed);
+        const DWORD length = GetFinalPathNameByHandleW(
+            file, reinterpret_cast<wchar_t*>(resolved.data()), needed, FILE_NAME_NORMALIZED);
+        resolved.resize(length > 0 && length < needed ? length : 0);
+    }
+    CloseHandle(file);
+    return resolved;
+}
+
+// Deletes the file at `path` when it is a plain file whose final path is `expected`, as every file
+// our writes leave is: not a link or any other reparse point, not a folder, and not a name that
+// leads elsewhere. Wine shows a Unix symbolic link to a file as a plain file, by a handle opened on
+// the link too, and deleting it deletes the file it leads to; only its final path tells it apart.
+// The file is checked and deleted through one handle, so that nothing put under the name in
+// between is deleted instead.
+void RemoveIfPlainFile(const std::u16string& path, const std::u16string& expected) {
+    // Room for the expected final path, made before the file is opened; a longer one does not fit.
+    std::u16string finalPath(expected.size() + 1, u'\0');
+    const HANDLE file =
+        CreateFileW(Wide(path), DELETE | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    FILE_ATTRIBUTE_TAG_INFO kind{};
+    const bool plain =
+        GetFileInformationByHandleEx(file, FileAttributeTagInfo, &kind, sizeof kind) &&
+        !(kind.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    const DWORD length =
+        plain
+            ? GetFinalPathNameByHandleW(file, reinterpret_cast<wchar_t*>(finalPath.data()),
+                                        static_cast<DWORD>(finalPath.size()), FILE_NAME_NORMALIZED)
+            : 0;
+    if (length == expected.size() && finalPath.compare(0, length, expected) == 0) {
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+    }
+    CloseHandle(file);
+}
+
 } // namespace
 
 namespace native {
@@ -154,19 +203,7 @@ Path WriteDestination(const Path& path) {
     const DWORD attributes = GetFileAttributesW(Wide(path));
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return path;
-    const HANDLE file =
-        CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return path;
-    std::u16string destination;
-    const DWORD needed = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
-    if (needed > 0) {
-        destination.resize(needed);
-        const DWORD length = GetFinalPathNameByHandleW(
-            file, reinterpret_cast<wchar_t*>(destination.data()), needed, FILE_NAME_NORMALIZED);
-        destination.resize(length > 0 && length < needed ? length : 0);
-    }
-    CloseHandle(file);
+    const std::u16string destination = ResolvedPath(path);
     return destination.empty() ? path : destination;
 }
 
@@ -318,12 +355,15 @@ void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noex
             const HANDLE search = FindFirstFileExW(Wide(pattern), FindExInfoBasic, &found,
                                                    FindExSearchNameMatch, nullptr, 0);
             if (search == INVALID_HANDLE_VALUE) continue;
+            // A file of ours lies in the folder itself: its final path is the folder's and its
+            // name.
+            std::u16string folderFinal = ResolvedPath(folder.empty() ? u"." : folder);
+            if (!folderFinal.empty() && !folderFinal.ends_with(u'\\')) folderFinal += u'\\';
             do {
                 const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
                 const DWORD writer = WriterOfTemporary(name);
-                if (writer != 0 && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                    WriterIsGone(writer))
-                    DeleteFileW(Wide(folder + name));
+                if (writer != 0 && !folderFinal.empty() && WriterIsGone(writer))
+                    RemoveIfPlainFile(folder + name, folderFinal + name);
             } while (FindNextFileW(search, &found));
             FindClose(search);
         }
