@@ -1,10 +1,12 @@
 // The portable half of the text files: UTF-8 and UTF-16 coding, the byte-order marks, line
-// splitting and joining; the code page and the file system live in the _posix/_win twins.
+// splitting and joining, and the steps of the replacing write; the code page and the file
+// system's own calls live in the _posix/_win twins.
 #include "platform/TextFile.h"
 #include "platform/TextFileNative.h"
 #include "platform/TextSearch.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -101,6 +103,12 @@ struct InjectedFailure {
 std::vector<InjectedFailure> injectedFailures;
 
 thread_local std::u16string lastFileError;
+
+// The reason of the call that has just failed is kept; the result is false.
+bool Failed() noexcept {
+    native::RecordFileError();
+    return false;
+}
 
 bool IsAscii(std::u16string_view line) noexcept {
     char16_t seen = 0;
@@ -283,6 +291,76 @@ bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& line
     }
 }
 
+struct PendingFile::Paths {
+    native::Path temporary, destination;
+};
+
+PendingFile::PendingFile() = default;
+
+PendingFile::~PendingFile() {
+    Drop();
+}
+
+bool PendingFile::Prepare(const std::u16string& path, std::string_view bytes,
+                          FlushToDisk flush) noexcept {
+    Drop();
+    try {
+        native::Path target;
+        if (!native::ToPath(path, target)) return false;
+        auto made = std::make_unique<Paths>();
+        made->destination = native::WriteDestination(target);
+        const native::File file = native::CreateTemporaryBeside(made->destination, made->temporary);
+        if (file == native::kNoFile) return Failed();
+        // Flushed before the rename: after a crash the target is the old file or the whole new
+        // one, never an empty file that the rename made visible before its data reached disk.
+        bool written =
+            native::WriteAll(file, bytes) && (flush == FlushToDisk::No || native::Flush(file));
+        if (!written) native::RecordFileError();
+        if (!native::Close(file) && written) written = Failed();
+        if (written && WriteFailsForTest(path, WriteStage::Contents)) written = false;
+        if (!written) {
+            native::Remove(made->temporary);
+            return false;
+        }
+        paths = std::move(made);
+        requested = path;
+        flushed = flush == FlushToDisk::Yes;
+        return true;
+    } catch (const std::bad_alloc&) {
+        native::RecordFault(native::Fault::OutOfMemory);
+        return false;
+    }
+}
+
+bool PendingFile::Commit(FlushToDisk flushFirst) noexcept {
+    if (!paths) {
+        native::RecordFault(native::Fault::NothingPrepared);
+        return false;
+    }
+    bool renamed = false;
+    if (!WriteFailsForTest(requested, WriteStage::Rename)) {
+        const bool flush = flushFirst == FlushToDisk::Yes && !flushed;
+        bool ready = true;
+        if (flush) {
+            const native::File file = native::OpenToFlush(paths->temporary);
+            ready = file != native::kNoFile && native::Flush(file);
+            if (!ready) native::RecordFileError();
+            if (file != native::kNoFile) native::Close(file);
+        }
+        const FlushToDisk writeThrough = flushed || flush ? FlushToDisk::Yes : FlushToDisk::No;
+        renamed = ready && native::Rename(paths->temporary, paths->destination, writeThrough);
+        if (ready && !renamed) native::RecordFileError();
+    }
+    if (!renamed) native::Remove(paths->temporary);
+    paths.reset();
+    return renamed;
+}
+
+void PendingFile::Drop() noexcept {
+    if (paths) native::Remove(paths->temporary);
+    paths.reset();
+}
+
 bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,
                         FlushToDisk flush) noexcept {
     PendingFile file;
@@ -306,6 +384,10 @@ std::u16string LastFileError() {
     return lastFileError;
 }
 
+void RecordOutOfMemory() noexcept {
+    native::RecordFault(native::Fault::OutOfMemory);
+}
+
 void SetWriteFailureForTest(bool fail) noexcept {
     everyWriteFails = fail;
     injectedFailures.clear();
@@ -318,7 +400,7 @@ void AddWriteFailureForTest(const std::u16string& path, WriteStage stage,
 
 bool WriteFailsForTest(const std::u16string& path, WriteStage stage) noexcept {
     if (everyWriteFails && stage == WriteStage::Contents) {
-        native::RecordWriteFault();
+        native::RecordFault(native::Fault::WriteFault);
         return true;
     }
     for (InjectedFailure& failure : injectedFailures) {

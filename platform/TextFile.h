@@ -111,7 +111,8 @@ bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string
 // Removes, in the folder of each file that a write to one of `paths` replaces, the temporary
 // files that writes of this program left there when their process was killed: only names of its
 // own pattern whose process is no longer running, or is this one (call it before this process
-// starts writing there).
+// starts writing there), and only when the name is a regular file lying there itself. A link
+// under such a name, a folder, or anything else stays, and nothing is deleted through a link.
 void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept;
 
 // A regular file (not a folder) exists at `path`, following symbolic links.

@@ -1,8 +1,12 @@
 // What each target supplies to TextFile.cpp, and what the twins share with it: the record of the
-// last failed file operation, and how a temporary file's name tells which process wrote it.
+// last failed file operation, how a temporary file's name tells which process wrote it, and the
+// few file operations the replacing write is made of.
 #pragma once
 
+#include "platform/TextFile.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,11 +37,46 @@ WriterOfTemporaryName(std::basic_string_view<Char> name, std::basic_string_view<
 
 namespace native {
 
+// A path as the system's file functions take it: UTF-8 bytes on POSIX (a link's target may hold
+// any bytes, which a detour through UTF-16 would not keep), UTF-16 on Windows.
+#ifdef _WIN32
+using Path = std::u16string;
+#else
+using Path = std::string;
+#endif
+
+// An open file: a descriptor on POSIX, a HANDLE on Windows.
+using File = intptr_t;
+constexpr File kNoFile = -1;
+
 // Keeps the system's reason for the call that has just failed (errno, GetLastError) as
 // LastFileError; call it before anything else can change that reason.
 void RecordFileError() noexcept;
-// Keeps the system's reason for a device that failed a write as LastFileError.
-void RecordWriteFault() noexcept;
+// Faults this layer finds without a failed call, kept as LastFileError in the system's words:
+// a device that failed a write, a rename of nothing prepared (a missing file), no memory left.
+enum class Fault { WriteFault, NothingPrepared, OutOfMemory };
+void RecordFault(Fault fault) noexcept;
+
+// The path as the file functions take it; false, recorded as an invalid name, for a path they
+// cannot express (empty, or holding a NUL).
+bool ToPath(const std::u16string& path, Path& native);
+// Where a write to `path` lands. A symbolic link, or a chain of them, is followed to the file it
+// finally names, so that a settings file shared through a link stays shared and the link stays a
+// link. A dangling link is a missing file: the new file takes the link's place, as it always has.
+Path WriteDestination(const Path& path);
+// Creates a new, empty file for writing beside `destination`, under a name of this program's
+// temporary pattern that no other writer is using, with what the file it replaces keeps (its
+// permission bits on POSIX, its attributes on Windows); kNoFile when none could be made.
+File CreateTemporaryBeside(const Path& destination, Path& temporary);
+// Opens a prepared file again, to flush it to disk before it is renamed.
+File OpenToFlush(const Path& path) noexcept;
+bool WriteAll(File file, std::string_view bytes) noexcept;
+bool Flush(File file) noexcept;
+bool Close(File file) noexcept;
+// Renames `from` over `to`. With FlushToDisk::Yes the rename itself reaches the disk before it
+// returns where the system offers that (MOVEFILE_WRITE_THROUGH); POSIX has the file's fsync.
+bool Rename(const Path& from, const Path& to, FlushToDisk writeThrough) noexcept;
+void Remove(const Path& path) noexcept;
 
 } // namespace native
 } // namespace platform

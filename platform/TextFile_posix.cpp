@@ -1,5 +1,6 @@
-// Text files on POSIX: code page 932 through glibc's iconv, UTF-8 paths, and the replacing write
-// (temporary file beside the file a link names, its mode kept, fsync, rename).
+// Text files on POSIX: code page 932 through glibc's iconv, UTF-8 paths, and the calls the
+// replacing write is made of (a temporary file beside the file a link names, its mode kept, fsync,
+// rename).
 #include "platform/TextFile.h"
 #include "platform/TextFileNative.h"
 
@@ -61,47 +62,10 @@ Converter& AnsiEncoder() {
     return encoder;
 }
 
-// The path as the file system takes it; false, recorded as an invalid argument, for paths open()
-// cannot express.
-bool NativePath(const std::u16string& path, std::string& native) {
-    if (path.empty() || path.find(u'\0') != std::u16string::npos) {
-        errno = EINVAL;
-        native::RecordFileError();
-        return false;
-    }
-    native = Utf16ToUtf8(path);
-    return true;
-}
-
 // The reason of the call that has just failed is kept; the result is false.
 bool Failed() noexcept {
     native::RecordFileError();
     return false;
-}
-
-bool WriteAll(int fd, std::string_view bytes) noexcept {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Where a write to `path` lands. A symbolic link, or a chain of them, is followed to the file it
-// finally names, so that a settings file shared through a link stays shared and the link stays a
-// link. A dangling link is a missing file: the new file takes the link's place, as it always has.
-std::string WriteDestination(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return path; // dangling, or a loop of links
-    std::string destination(resolved);
-    std::free(resolved);
-    return destination;
 }
 
 // The folder part of a path, with its trailing slash; "" for a name alone.
@@ -114,20 +78,6 @@ std::string FolderOf(const std::string& path) {
 constexpr std::string_view kTemporaryPrefix = ".kz38-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-// Creates a new, empty file beside `target` under a name no other writer is using.
-int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
-    static unsigned serial = 0;
-    const std::string folder = FolderOf(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
-                    std::to_string(++serial) + std::string(kTemporarySuffix);
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 // The process that wrote a temporary file of ours, by its name; 0 for any other name. A pid
 // has at most nine digits (pid_max is at most 2^22).
 pid_t WriterOfTemporary(std::string_view name) noexcept {
@@ -138,6 +88,14 @@ pid_t WriterOfTemporary(std::string_view name) noexcept {
 // is this one, whose number a killed run had before and which has no write under way.
 bool WriterIsGone(pid_t pid) noexcept {
     return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
+}
+
+// A regular file under that name in the folder: a run of ours leaves nothing else. A link
+// (whatever it leads to) or a folder under our pattern was put there by someone else and stays;
+// unlinkat would remove only the link's name, but that is not ours to remove either.
+bool IsRegularFileIn(int folder, const char* name) noexcept {
+    struct stat info {};
+    return fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -153,21 +111,96 @@ void RecordFileError() noexcept {
     }
 }
 
-void RecordWriteFault() noexcept {
-    errno = EIO;
+void RecordFault(Fault fault) noexcept {
+    switch (fault) {
+    case Fault::WriteFault:
+        errno = EIO;
+        break;
+    case Fault::NothingPrepared:
+        errno = ENOENT;
+        break;
+    case Fault::OutOfMemory:
+        errno = ENOMEM;
+        break;
+    }
     RecordFileError();
 }
 
-} // namespace native
-
-void RecordOutOfMemory() noexcept {
-    errno = ENOMEM;
-    native::RecordFileError();
+bool ToPath(const std::u16string& path, Path& native) {
+    if (path.empty() || path.find(u'\0') != std::u16string::npos) {
+        errno = EINVAL;
+        RecordFileError();
+        return false;
+    }
+    native = Utf16ToUtf8(path);
+    return true;
 }
 
-struct PendingFile::Paths {
-    std::string temporary, destination;
-};
+Path WriteDestination(const Path& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path; // dangling, or a loop of links
+    std::string destination(resolved);
+    std::free(resolved);
+    return destination;
+}
+
+File CreateTemporaryBeside(const Path& destination, Path& temporary) {
+    static unsigned serial = 0;
+    struct stat existing {};
+    const bool replacesFile =
+        stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const std::string folder = FolderOf(destination);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+                    std::to_string(++serial) + std::string(kTemporarySuffix);
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        // The new file takes the old one's permission bits (a settings file kept private stays
+        // private). Where the file system cannot keep them, the contents still matter more.
+        if (fd >= 0 && replacesFile) (void)fchmod(fd, existing.st_mode & 07777);
+        return fd < 0 ? kNoFile : fd;
+    }
+    errno = EEXIST;
+    return kNoFile;
+}
+
+File OpenToFlush(const Path& path) noexcept {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? kNoFile : fd;
+}
+
+bool WriteAll(File file, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t written = write(static_cast<int>(file), bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+bool Flush(File file) noexcept {
+    return fsync(static_cast<int>(file)) == 0;
+}
+
+bool Close(File file) noexcept {
+    return close(static_cast<int>(file)) == 0;
+}
+
+// rename() is atomic, and the file's fsync before it is what reaches the disk.
+bool Rename(const Path& from, const Path& to, FlushToDisk /*writeThrough*/) noexcept {
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+void Remove(const Path& path) noexcept {
+    unlink(path.c_str());
+}
+
+} // namespace native
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
     // Code page 932 never gives more UTF-16 code units than it has bytes.
@@ -252,7 +285,7 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
     try {
         bytes.clear();
         std::string native;
-        if (!NativePath(path, native)) return false;
+        if (!native::ToPath(path, native)) return false;
         const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return Failed();
         struct stat info {};
@@ -289,95 +322,24 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
     }
 }
 
-PendingFile::PendingFile() = default;
-
-PendingFile::~PendingFile() {
-    Drop();
-}
-
-bool PendingFile::Prepare(const std::u16string& path, std::string_view bytes,
-                          FlushToDisk flush) noexcept {
-    Drop();
-    try {
-        std::string native;
-        if (!NativePath(path, native)) return false;
-        auto made = std::make_unique<Paths>();
-        made->destination = WriteDestination(native);
-        struct stat existing {};
-        const bool replacesFile =
-            stat(made->destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-        const int fd = CreateTemporaryBeside(made->destination, made->temporary);
-        if (fd < 0) return Failed();
-        // The new file takes the old one's permission bits (a settings file kept private stays
-        // private). Where the file system cannot keep them, the contents still matter more.
-        if (replacesFile) (void)fchmod(fd, existing.st_mode & 07777);
-        // fsync before the rename: after a crash the target is the old file or the whole new
-        // one, never an empty file that the rename made visible before its data reached disk.
-        int error = 0;
-        if (!WriteAll(fd, bytes) || (flush == FlushToDisk::Yes && fsync(fd) != 0)) error = errno;
-        if (close(fd) != 0 && error == 0) error = errno;
-        const bool injected = error == 0 && WriteFailsForTest(path, WriteStage::Contents);
-        if (error != 0 || injected) {
-            if (!injected) {
-                errno = error;
-                Failed();
-            }
-            unlink(made->temporary.c_str());
-            return false;
-        }
-        paths = std::move(made);
-        requested = path;
-        flushed = flush == FlushToDisk::Yes;
-        return true;
-    } catch (const std::bad_alloc&) {
-        errno = ENOMEM;
-        return Failed();
-    }
-}
-
-bool PendingFile::Commit(FlushToDisk flushFirst) noexcept {
-    if (!paths) {
-        errno = ENOENT;
-        return Failed();
-    }
-    bool renamed = false;
-    if (!WriteFailsForTest(requested, WriteStage::Rename)) {
-        bool ready = true;
-        if (flushFirst == FlushToDisk::Yes && !flushed) {
-            const int fd = open(paths->temporary.c_str(), O_RDONLY | O_CLOEXEC);
-            ready = fd >= 0 && fsync(fd) == 0;
-            if (!ready) Failed();
-            if (fd >= 0) close(fd);
-        }
-        renamed = ready && rename(paths->temporary.c_str(), paths->destination.c_str()) == 0;
-        if (ready && !renamed) Failed();
-    }
-    if (!renamed) unlink(paths->temporary.c_str());
-    paths.reset();
-    return renamed;
-}
-
-void PendingFile::Drop() noexcept {
-    if (paths) unlink(paths->temporary.c_str());
-    paths.reset();
-}
-
 void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept {
     try {
         std::vector<std::string> folders;
         for (const std::u16string& path : paths) {
             std::string native;
-            if (!NativePath(path, native)) continue;
-            const std::string folder = FolderOf(WriteDestination(native));
+            if (!native::ToPath(path, native)) continue;
+            const std::string folder = FolderOf(native::WriteDestination(native));
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(folder);
         }
         for (const std::string& folder : folders) {
             DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
             if (!listing) continue;
+            const int at = dirfd(listing);
             while (const dirent* entry = readdir(listing)) {
                 const pid_t writer = WriterOfTemporary(entry->d_name);
-                if (writer > 0 && WriterIsGone(writer)) unlink((folder + entry->d_name).c_str());
+                if (writer > 0 && WriterIsGone(writer) && IsRegularFileIn(at, entry->d_name))
+                    unlinkat(at, entry->d_name, 0);
             }
             closedir(listing);
         }
@@ -388,7 +350,7 @@ void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noex
 bool FileExists(const std::u16string& path) noexcept {
     try {
         std::string native;
-        if (!NativePath(path, native)) return false;
+        if (!native::ToPath(path, native)) return false;
         struct stat info {};
         return stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     } catch (const std::bad_alloc&) {
@@ -399,7 +361,7 @@ bool FileExists(const std::u16string& path) noexcept {
 bool RemoveFile(const std::u16string& path) noexcept {
     try {
         std::string native;
-        if (!NativePath(path, native)) return false;
+        if (!native::ToPath(path, native)) return false;
         // unlink() refuses folders; a symbolic link goes, not what it points to.
         return unlink(native.c_str()) == 0 || Failed();
     } catch (const std::bad_alloc&) {

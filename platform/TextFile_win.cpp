@@ -1,6 +1,6 @@
 // Text files on Windows: the ANSI code page through MultiByteToWideChar/WideCharToMultiByte,
-// wide-character paths, and the replacing write (temporary file beside the file a link names, its
-// attributes kept, flush, MoveFileExW).
+// wide-character paths, and the calls the replacing write is made of (a temporary file beside the
+// file a link names, its attributes kept, flush, MoveFileExW).
 #include "platform/TextFile.h"
 #include "platform/TextFileNative.h"
 
@@ -54,37 +54,8 @@ bool IsHighSurrogate(char16_t unit) noexcept {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) noexcept {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(bytes.size() < kSlice ? bytes.size() : kSlice);
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
-// Where a write to `path` lands. A symbolic link, or a chain of them, is followed to the file it
-// finally names, so that a settings file shared through a link stays shared and the link stays a
-// link. A dangling link is a missing file: the new file takes the link's place, as it always has.
-std::u16string WriteDestination(const std::u16string& path) {
-    const DWORD attributes = GetFileAttributesW(Wide(path));
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return path;
-    const HANDLE file =
-        CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return path;
-    std::u16string destination;
-    const DWORD needed = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
-    if (needed > 0) {
-        destination.resize(needed);
-        const DWORD length = GetFinalPathNameByHandleW(
-            file, reinterpret_cast<wchar_t*>(destination.data()), needed, FILE_NAME_NORMALIZED);
-        destination.resize(length > 0 && length < needed ? length : 0);
-    }
-    CloseHandle(file);
-    return destination.empty() ? path : destination;
+HANDLE AsHandle(native::File file) noexcept {
+    return reinterpret_cast<HANDLE>(file);
 }
 
 // The attributes of the file being replaced that the new file takes over. A read-only file is
@@ -106,24 +77,6 @@ std::u16string FolderOf(const std::u16string& path) {
 constexpr std::u16string_view kTemporaryPrefix = u"~kz38-";
 constexpr std::u16string_view kTemporarySuffix = u".tmp";
 
-// Creates a new, empty file beside `path` under a name no other writer is using.
-HANDLE CreateTemporaryBeside(const std::u16string& path, DWORD attributes,
-                             std::u16string& temporary) {
-    static unsigned serial = 0;
-    const std::u16string folder = FolderOf(path);
-    const std::string process = std::to_string(GetCurrentProcessId());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string number = process + "-" + std::to_string(++serial);
-        temporary = folder + std::u16string(kTemporaryPrefix) +
-                    std::u16string(number.begin(), number.end()) + std::u16string(kTemporarySuffix);
-        const HANDLE file =
-            CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
 // The process that wrote a temporary file of ours, by its name; 0 for any other name.
 DWORD WriterOfTemporary(std::u16string_view name) noexcept {
     const unsigned long long process =
@@ -142,6 +95,55 @@ bool WriterIsGone(DWORD process) noexcept {
     const bool ended = WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
     CloseHandle(handle);
     return ended;
+}
+
+// The final path of the file or folder that `path` leads to, every link on the way resolved, as
+// the system names it; "" when it cannot tell.
+std::u16string ResolvedPath(const std::u16string& path) {
+    const HANDLE file =
+        CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::u16string resolved;
+    const DWORD needed = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (needed > 0) {
+        resolved.resize(needed);
+        const DWORD length = GetFinalPathNameByHandleW(
+            file, reinterpret_cast<wchar_t*>(resolved.data()), needed, FILE_NAME_NORMALIZED);
+        resolved.resize(length > 0 && length < needed ? length : 0);
+    }
+    CloseHandle(file);
+    return resolved;
+}
+
+// Deletes the file at `path` when it is a plain file whose final path is `expected`, as every file
+// our writes leave is: not a link or any other reparse point, not a folder, and not a name that
+// leads elsewhere. Wine shows a Unix symbolic link to a file as a plain file, by a handle opened on
+// the link too, and deleting it deletes the file it leads to; only its final path tells it apart.
+// The file is checked and deleted through one handle, so that nothing put under the name in
+// between is deleted instead.
+void RemoveIfPlainFile(const std::u16string& path, const std::u16string& expected) {
+    // Room for the expected final path, made before the file is opened; a longer one does not fit.
+    std::u16string finalPath(expected.size() + 1, u'\0');
+    const HANDLE file =
+        CreateFileW(Wide(path), DELETE | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    FILE_ATTRIBUTE_TAG_INFO kind{};
+    const bool plain =
+        GetFileInformationByHandleEx(file, FileAttributeTagInfo, &kind, sizeof kind) &&
+        !(kind.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    const DWORD length =
+        plain
+            ? GetFinalPathNameByHandleW(file, reinterpret_cast<wchar_t*>(finalPath.data()),
+                                        static_cast<DWORD>(finalPath.size()), FILE_NAME_NORMALIZED)
+            : 0;
+    if (length == expected.size() && finalPath.compare(0, length, expected) == 0) {
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+    }
+    CloseHandle(file);
 }
 
 } // namespace
@@ -176,21 +178,89 @@ void RecordFileError() noexcept {
     }
 }
 
-void RecordWriteFault() noexcept {
-    SetLastError(ERROR_WRITE_FAULT);
+void RecordFault(Fault fault) noexcept {
+    switch (fault) {
+    case Fault::WriteFault:
+        SetLastError(ERROR_WRITE_FAULT);
+        break;
+    case Fault::NothingPrepared:
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        break;
+    case Fault::OutOfMemory:
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        break;
+    }
     RecordFileError();
 }
 
-} // namespace native
-
-void RecordOutOfMemory() noexcept {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    native::RecordFileError();
+bool ToPath(const std::u16string& path, Path& native) {
+    if (!Usable(path)) return false;
+    native = path;
+    return true;
 }
 
-struct PendingFile::Paths {
-    std::u16string temporary, destination;
-};
+Path WriteDestination(const Path& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    const std::u16string destination = ResolvedPath(path);
+    return destination.empty() ? path : destination;
+}
+
+File CreateTemporaryBeside(const Path& destination, Path& temporary) {
+    static unsigned serial = 0;
+    const DWORD attributes = KeptAttributes(destination);
+    const std::u16string folder = FolderOf(destination);
+    const std::string process = std::to_string(GetCurrentProcessId());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string number = process + "-" + std::to_string(++serial);
+        temporary = folder + std::u16string(kTemporaryPrefix) +
+                    std::u16string(number.begin(), number.end()) + std::u16string(kTemporarySuffix);
+        const HANDLE file =
+            CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<File>(file);
+        if (GetLastError() != ERROR_FILE_EXISTS) return kNoFile;
+    }
+    return kNoFile;
+}
+
+File OpenToFlush(const Path& path) noexcept {
+    const HANDLE file = CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<File>(file);
+}
+
+bool WriteAll(File file, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(bytes.size() < kSlice ? bytes.size() : kSlice);
+        DWORD written = 0;
+        if (!WriteFile(AsHandle(file), bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool Flush(File file) noexcept {
+    return FlushFileBuffers(AsHandle(file));
+}
+
+bool Close(File file) noexcept {
+    return CloseHandle(AsHandle(file));
+}
+
+bool Rename(const Path& from, const Path& to, FlushToDisk writeThrough) noexcept {
+    const DWORD move =
+        MOVEFILE_REPLACE_EXISTING | (writeThrough == FlushToDisk::Yes ? MOVEFILE_WRITE_THROUGH : 0);
+    return MoveFileExW(Wide(from), Wide(to), move);
+}
+
+void Remove(const Path& path) noexcept {
+    DeleteFileW(Wide(path));
+}
+
+} // namespace native
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
     std::u16string text;
@@ -270,78 +340,12 @@ bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
     }
 }
 
-PendingFile::PendingFile() = default;
-
-PendingFile::~PendingFile() {
-    Drop();
-}
-
-bool PendingFile::Prepare(const std::u16string& path, std::string_view bytes,
-                          FlushToDisk flush) noexcept {
-    Drop();
-    try {
-        if (!Usable(path)) return false;
-        auto made = std::make_unique<Paths>();
-        made->destination = WriteDestination(path);
-        const HANDLE file = CreateTemporaryBeside(
-            made->destination, KeptAttributes(made->destination), made->temporary);
-        if (file == INVALID_HANDLE_VALUE) return Failed();
-        bool written =
-            WriteAll(file, bytes) && (flush == FlushToDisk::No || FlushFileBuffers(file));
-        if (!written) Failed();
-        if (!CloseHandle(file) && written) written = Failed();
-        if (written && WriteFailsForTest(path, WriteStage::Contents)) written = false;
-        if (!written) {
-            DeleteFileW(Wide(made->temporary));
-            return false;
-        }
-        paths = std::move(made);
-        requested = path;
-        flushed = flush == FlushToDisk::Yes;
-        return true;
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return Failed();
-    }
-}
-
-bool PendingFile::Commit(FlushToDisk flushFirst) noexcept {
-    if (!paths) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return Failed();
-    }
-    bool renamed = false;
-    if (!WriteFailsForTest(requested, WriteStage::Rename)) {
-        const bool flush = flushFirst == FlushToDisk::Yes && !flushed;
-        bool ready = true;
-        if (flush) {
-            const HANDLE file = CreateFileW(Wide(paths->temporary), GENERIC_WRITE, 0, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            ready = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
-            if (!ready) Failed();
-            if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-        }
-        const DWORD move =
-            MOVEFILE_REPLACE_EXISTING | (flushed || flush ? MOVEFILE_WRITE_THROUGH : 0);
-        renamed = ready && MoveFileExW(Wide(paths->temporary), Wide(paths->destination), move);
-        if (ready && !renamed) Failed();
-    }
-    if (!renamed) DeleteFileW(Wide(paths->temporary));
-    paths.reset();
-    return renamed;
-}
-
-void PendingFile::Drop() noexcept {
-    if (paths) DeleteFileW(Wide(paths->temporary));
-    paths.reset();
-}
-
 void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept {
     try {
         std::vector<std::u16string> folders;
         for (const std::u16string& path : paths) {
             if (path.empty() || path.find(u'\0') != std::u16string::npos) continue;
-            const std::u16string folder = FolderOf(WriteDestination(path));
+            const std::u16string folder = FolderOf(native::WriteDestination(path));
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(folder);
         }
@@ -352,12 +356,15 @@ void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noex
             const HANDLE search = FindFirstFileExW(Wide(pattern), FindExInfoBasic, &found,
                                                    FindExSearchNameMatch, nullptr, 0);
             if (search == INVALID_HANDLE_VALUE) continue;
+            // A file of ours lies in the folder itself: its final path is the folder's and its
+            // name.
+            std::u16string folderFinal = ResolvedPath(folder.empty() ? u"." : folder);
+            if (!folderFinal.empty() && !folderFinal.ends_with(u'\\')) folderFinal += u'\\';
             do {
                 const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
                 const DWORD writer = WriterOfTemporary(name);
-                if (writer != 0 && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                    WriterIsGone(writer))
-                    DeleteFileW(Wide(folder + name));
+                if (writer != 0 && !folderFinal.empty() && WriterIsGone(writer))
+                    RemoveIfPlainFile(folder + name, folderFinal + name);
             } while (FindNextFileW(search, &found));
             FindClose(search);
         }

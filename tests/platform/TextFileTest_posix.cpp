@@ -1,5 +1,6 @@
 // What the replacing write keeps on POSIX: a symbolic link stays a link and the file it names
-// takes the new bytes, with the permission bits it had; nothing temporary is left anywhere.
+// takes the new bytes, with the permission bits it had; nothing temporary is left anywhere. The
+// clean-up of killed runs' leftovers removes their files and nothing a link leads to.
 #include "platform/TextFile.h"
 #include "tests/support/Files.h"
 
@@ -189,6 +190,71 @@ TEST_F(WriteThroughLinks, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
         {At("tool/kz37.dat").u16string(), At("tool/JWC_TEMP.TXT").u16string()});
 
     AllFoldersHoldOnly(kept, {".kz38-" + ended + "-7.tmp"}, {"kz37.dat"});
+}
+
+// What lies under a name, in words a failure can show: "file", "folder", "link to TARGET" or
+// "nothing".
+std::string WhatLiesAt(const fs::path& path) {
+    switch (fs::symlink_status(path).type()) {
+    case fs::file_type::regular:
+        return "file";
+    case fs::file_type::directory:
+        return "folder";
+    case fs::file_type::symlink:
+        return "link to " + fs::read_symlink(path).string();
+    case fs::file_type::not_found:
+        return "nothing";
+    default:
+        return "something else";
+    }
+}
+
+// Only a regular file under a killed run's temporary name is a leftover: a link under such a name
+// (to a file, to a folder, or to nothing) and a folder stay, and so does whatever a link leads to.
+TEST_F(WriteThroughLinks, StaleNamesThatAreNoFileOfOursStay) {
+    struct Case {
+        const char* what;
+        const char* made; // "file", "folder" or where a link leads, from the tool folder
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a killed run's file", "file", true},
+        {"a link to a file elsewhere", "../shared/drawing.jww", false},
+        {"a link to a folder", "../shared/drawings", false},
+        {"a folder", "folder", false},
+        {"a dangling link", "../shared/gone.jww", false},
+    };
+    WriteBytes(At("shared/drawing.jww"), "drawing");
+    fs::create_directory(At("shared/drawings"));
+    WriteBytes(At("shared/drawings/inside.jww"), "inside");
+    // This process's number stands for a killed run's: no write of its own is under way.
+    const auto staleName = [](size_t serial) {
+        return ".kz38-" + std::to_string(getpid()) + "-" + std::to_string(serial) + ".tmp";
+    };
+    std::vector<std::string> before;
+    std::set<std::string> kept;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string made = cases[i].made, name = "tool/" + staleName(i);
+        if (made == "file")
+            WriteBytes(At(name), "stale");
+        else if (made == "folder")
+            fs::create_directory(At(name));
+        else
+            Link(name, made);
+        before.push_back(WhatLiesAt(At(name)));
+        if (!cases[i].removed) kept.insert(staleName(i));
+    }
+
+    platform::RemoveStaleTemporaryFiles(
+        {At("tool/kz37.dat").u16string(), At("tool/JWC_TEMP.TXT").u16string()});
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(WhatLiesAt(At("tool/" + staleName(i))), cases[i].removed ? "nothing" : before[i]);
+    }
+    EXPECT_EQ(ReadBytes(At("shared/drawing.jww")), "drawing");
+    EXPECT_EQ(ReadBytes(At("shared/drawings/inside.jww")), "inside");
+    AllFoldersHoldOnly(kept, {}, {"drawing.jww", "drawings"});
 }
 
 } // namespace
