@@ -314,7 +314,7 @@ TEST_F(Console, UsageErrorsExitTwoAndTouchNothing) {
     for (const char* args :
          {"--ok --bogus=1", "--ok --Edit7", "--ok --ComboBox1=12", "--ok --start-marker=x",
           "--ok --CheckBox1=yes", "--ok --Edit7=123456789", "--ok --zeros=2", "--ok --cancel",
-          "--ok extra", "--dir"}) {
+          "--ok extra", "--dir", "--ok --dir ''", "--ok --dir="}) {
         SCOPED_TRACE(args);
         const Outcome o = Kz38(args);
         EXPECT_EQ(o.status, 2);
