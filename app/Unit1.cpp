@@ -11,6 +11,7 @@
 #include "util/MyFunc.h"
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace {
@@ -258,9 +259,9 @@ void TForm1::FormShow() {
     OKflag = false;
     // Another kz37 or kz38 on this folder (a second window of the host, a double start) would
     // read the files this run is about to replace: this one waits, then works on what the other
-    // left, or refuses before reading anything.
+    // left, or refuses before reading anything, as it does when nothing can keep the other out.
+    // TakeToolFolder has said why.
     if (!TakeToolFolder()) {
-        Host.ShowConfirmation(kToolFolderBusyMessage);
         Host.Close();
         return;
     }
@@ -293,14 +294,29 @@ void TForm1::FormShow() {
 
 bool TForm1::TakeToolFolder() noexcept {
     using Outcome = platform::FolderLock::Outcome;
-    const Outcome taken = ToolFolderLock.Acquire(ExeDir + kToolLockFileName, ToolLockWait);
-    if (taken == Outcome::Busy) return false;
-    // Where no lock file can be made, no run can make the new files it would rename over the old
-    // ones either: there is nothing to keep apart, and the run goes on to say what it cannot
-    // write. Only a run holding the lock clears a killed run's leftovers: no other writes there.
-    if (taken == Outcome::Held)
+    try {
+        const std::u16string ownLock = ExeDir + kToolLockFileName;
+        const Outcome taken = ToolFolderLock.Acquire(ownLock, ToolLockWait);
+        if (taken == Outcome::Busy) {
+            Host.ShowConfirmation(kToolFolderBusyMessage);
+            return false;
+        }
+        // Without the lock no other run would be kept from replacing the files this one reads,
+        // and what stands in the lock file's place (a folder, a link) is the user's to clear.
+        if (taken == Outcome::Unavailable) {
+            const platform::FolderLock::Unusable& unusable = ToolFolderLock.LastUnusable();
+            Host.ShowConfirmation(LockUnusableMessage(
+                unusable.path == ownLock ? std::u16string(kToolLockFileName) : unusable.path,
+                unusable.reason));
+            return false;
+        }
+        // Only a run holding the lock clears a killed run's leftovers: no other writes there.
         platform::RemoveStaleTemporaryFiles({DatFile, ExeDir + kTempFileName});
-    return true;
+        return true;
+    } catch (const std::bad_alloc&) {
+        ToolFolderLock.Release();
+        return false;
+    }
 }
 
 // In this order: the chain kz38 extends, the points the host hands over for the tool's batch
