@@ -296,7 +296,16 @@ bool TForm1::TakeToolFolder() noexcept {
     using Outcome = platform::FolderLock::Outcome;
     try {
         const std::u16string ownLock = ExeDir + kToolLockFileName;
-        const Outcome taken = ToolFolderLock.Acquire(ownLock, ToolLockWait);
+        // A kz37.dat that links into another folder is written there, where runs of that folder
+        // write it too: its folder's lock keeps them apart. Always taken after this folder's own,
+        // so that no two runs each hold the lock the other waits for (but for a loop of links,
+        // which the wait ends).
+        const std::u16string settingsFolder = platform::LinkedFileFolder(ExeDir, kDatFileName);
+        const Outcome taken =
+            settingsFolder.empty()
+                ? ToolFolderLock.Acquire(ownLock, ToolLockWait)
+                : ToolFolderLock.Acquire({ownLock, settingsFolder + kToolLockFileName},
+                                         ToolLockWait);
         if (taken == Outcome::Busy) {
             Host.ShowConfirmation(kToolFolderBusyMessage);
             return false;
