@@ -63,6 +63,12 @@ inline constexpr const char16_t* kUnreadMessage =
 // A file could not be written; the reason is the system's own words.
 inline constexpr const char16_t* kUnwrittenMessage =
     u"{file} を書き込めませんでした（{reason}）。作図は行われていません。";
+// A lock file that keeps runs apart could not be used: it is no plain file (a folder, a pipe, a
+// symbolic link), or the system would not make, open or lock it. {file} names it as the user
+// finds it: kz37.lock in the tool's folder, the whole path in the folder its kz37.dat links to.
+inline constexpr const char16_t* kLockUnusableMessage =
+    u"{file} を使えませんでした（{reason}）。kz37 と kz38 が実行中でなければ {file} "
+    u"を削除してから実行し直して下さい。";
 // The answer failed after the settings were replaced, and the old settings could not be put back:
 // the stored chain now runs ahead of the drawing, and only a new chain is sure.
 inline constexpr const char16_t* kNotRestoredMessage =
@@ -89,6 +95,13 @@ inline std::u16string FileMessage(const char16_t* message, std::u16string_view f
 
 inline std::u16string UnwrittenMessage(std::u16string_view fileName, std::u16string_view reason) {
     return FileMessage(kUnwrittenMessage, fileName, reason);
+}
+
+inline std::u16string LockUnusableMessage(std::u16string_view lockFile,
+                                          std::u16string_view reason) {
+    const std::u16string named = FilledMessage(
+        FilledMessage(kLockUnusableMessage, kFileField, lockFile), kFileField, lockFile);
+    return FilledMessage(named, kReasonField, reason);
 }
 
 // ---- The status line while a run works: no box, the label at the dialog's foot ----

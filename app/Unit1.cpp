@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
+#include <new>
 #include <utility>
 
 namespace {
@@ -257,9 +258,9 @@ void TForm1::FormShow() {
     OKflag = false;
     // Another kz37 or kz38 on this folder (a second window of the host, a double start) would
     // read the files this run is about to replace: this one waits, then works on what the other
-    // left, or refuses before reading anything.
+    // left, or refuses before reading anything, as it does when nothing can keep the other out.
+    // TakeToolFolder has said why.
     if (!TakeToolFolder()) {
-        Host.ShowConfirmation(kToolFolderBusyMessage);
         Host.Close();
         return;
     }
@@ -294,14 +295,38 @@ void TForm1::FormShow() {
 
 bool TForm1::TakeToolFolder() noexcept {
     using Outcome = platform::FolderLock::Outcome;
-    const Outcome taken = ToolFolderLock.Acquire(ExeDir + kToolLockFileName, ToolLockWait);
-    if (taken == Outcome::Busy) return false;
-    // Where no lock file can be made, no run can make the new files it would rename over the old
-    // ones either: there is nothing to keep apart, and the run goes on to say what it cannot
-    // write. Only a run holding the lock clears a killed run's leftovers: no other writes there.
-    if (taken == Outcome::Held)
+    try {
+        const std::u16string ownLock = ExeDir + kToolLockFileName;
+        // A kz37.dat that links into another folder is written there, where runs of that folder
+        // write it too: its folder's lock keeps them apart. Always taken after this folder's own,
+        // so that no two runs each hold the lock the other waits for (but for a loop of links,
+        // which the wait ends).
+        const std::u16string settingsFolder = platform::LinkedFileFolder(ExeDir, kDatFileName);
+        const Outcome taken =
+            settingsFolder.empty()
+                ? ToolFolderLock.Acquire(ownLock, ToolLockWait)
+                : ToolFolderLock.Acquire({ownLock, settingsFolder + kToolLockFileName},
+                                         ToolLockWait);
+        if (taken == Outcome::Busy) {
+            Host.ShowConfirmation(kToolFolderBusyMessage);
+            return false;
+        }
+        // Without the lock no other run would be kept from replacing the files this one reads,
+        // and what stands in the lock file's place (a folder, a link) is the user's to clear.
+        if (taken == Outcome::Unavailable) {
+            const platform::FolderLock::Unusable& unusable = ToolFolderLock.LastUnusable();
+            Host.ShowConfirmation(LockUnusableMessage(
+                unusable.path == ownLock ? std::u16string(kToolLockFileName) : unusable.path,
+                unusable.reason));
+            return false;
+        }
+        // Only a run holding the lock clears a killed run's leftovers: no other writes there.
         platform::RemoveStaleTemporaryFiles({DatFile, ExeDir + kTempFileName});
-    return true;
+        return true;
+    } catch (const std::bad_alloc&) {
+        ToolFolderLock.Release();
+        return false;
+    }
 }
 
 // In this order: the host's file that could not be read at all, the chain kz38 extends, the

@@ -234,8 +234,9 @@ class TForm1 {
     // chain as loaded, in the frame it was loaded in.
     RunOutcome Drawn();
     RunOutcome OptionsOnly();
-    // The tool's folder for this run alone, and cleared of what killed runs left there; false
-    // when another run holds it all the while we wait.
+    // The tool's folder for this run alone, and cleared of what killed runs left there; false,
+    // after telling the user, when another run holds it all the while we wait or its lock file
+    // cannot be used.
     bool TakeToolFolder() noexcept;
     // Why the tool cannot work on the files it was shown; empty when it can.
     std::u16string RefusalAtShow(bool settingsFound) const;

@@ -1,6 +1,8 @@
-// The portable half of the folder lock: trying again until the wait is over.
+// The portable half of the folder lock: each lock file in turn, trying again until the wait is
+// over.
 #include "platform/FolderLock.h"
 
+#include <new>
 #include <thread>
 
 namespace platform {
@@ -15,28 +17,47 @@ constexpr std::chrono::milliseconds kRetryStep{10};
 
 FolderLock::Outcome FolderLock::Acquire(const std::u16string& path,
                                         std::chrono::milliseconds wait) noexcept {
+    return Acquire({path}, wait);
+}
+
+FolderLock::Outcome FolderLock::Acquire(std::initializer_list<std::u16string> paths,
+                                        std::chrono::milliseconds wait) noexcept {
     Release();
-    const Handle file = OpenLockFile(path);
-    if (file == kNoHandle) return Outcome::Unavailable;
+    unusable = {};
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-        const Try tried = TryLock(file);
-        if (tried == Try::Locked) {
-            handle = file;
-            return Outcome::Held;
+    try {
+        handles.reserve(paths.size());
+        for (const std::u16string& path : paths) {
+            std::u16string reason;
+            const Handle file = OpenLockFile(path, reason);
+            Try tried = file == kNoHandle ? Try::NotLockable : TryLock(file, reason);
+            while (tried == Try::HeldElsewhere && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(kRetryStep);
+                tried = TryLock(file, reason);
+            }
+            if (tried == Try::Locked) {
+                handles.push_back(file);
+                continue;
+            }
+            if (file != kNoHandle) Close(file);
+            Release();
+            if (tried == Try::HeldElsewhere) return Outcome::Busy;
+            unusable = {path, std::move(reason)};
+            return Outcome::Unavailable;
         }
-        if (tried == Try::NotLockable || std::chrono::steady_clock::now() >= deadline) {
-            Close(file);
-            return tried == Try::NotLockable ? Outcome::Unavailable : Outcome::Busy;
-        }
-        std::this_thread::sleep_for(kRetryStep);
+        return Outcome::Held;
+    } catch (const std::bad_alloc&) {
+        Release();
+        return Outcome::Unavailable;
     }
 }
 
 void FolderLock::Release() noexcept {
-    if (handle == kNoHandle) return;
-    Close(handle);
-    handle = kNoHandle;
+    // The last taken first.
+    while (!handles.empty()) {
+        Close(handles.back());
+        handles.pop_back();
+    }
 }
 
 } // namespace platform

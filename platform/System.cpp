@@ -27,6 +27,10 @@ void SetExecutableFolder(const std::u16string& folder) {
         executableFolderOverride += native::kPathSeparator;
 }
 
+std::u16string LinkedFileFolder(const std::u16string& folder, const std::u16string& name) {
+    return native::LinkedFileFolder(folder, name);
+}
+
 void IgnoreFileSizeLimitSignal() noexcept {
     native::IgnoreFileSizeLimitSignal();
 }

@@ -1,5 +1,5 @@
-// The few services of the running system that the tool needs: its own folder, the Escape key,
-// and the locale's number separators.
+// The few services of the running system that the tool needs: its own folder, where a file of it
+// really lies, the Escape key, and the locale's number separators.
 #pragma once
 
 #include <string>
@@ -11,6 +11,13 @@ std::u16string ExecutableFolder();
 // The console front end (--dir) and tests point the tool at another folder; an empty text
 // restores the executable's own. A missing trailing separator is added.
 void SetExecutableFolder(const std::u16string& folder);
+
+// The folder, with a trailing separator, where the file `name` of `folder` really lies once the
+// symbolic links of that name are followed one after another, when that is another folder than
+// `folder` itself (as the system resolves both, links on the way included); empty when it is the
+// same folder, or where that cannot be told (a loop of links, a folder that is missing). On POSIX
+// the file at the end of the links may be missing, as a write through them would make it there.
+std::u16string LinkedFileFolder(const std::u16string& folder, const std::u16string& name);
 
 // A write beyond the process's file-size limit (ulimit -f) fails as a write to a full disk does,
 // with its error, instead of ending the program by a signal (POSIX: SIGXFSZ ignored; Windows has

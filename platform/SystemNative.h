@@ -9,6 +9,7 @@ namespace platform::native {
 std::u16string ExecutableFolder();
 bool IsPathSeparator(char16_t unit) noexcept;
 extern const char16_t kPathSeparator;
+std::u16string LinkedFileFolder(const std::u16string& folder, const std::u16string& name);
 bool EscapeKeyDown() noexcept;
 void IgnoreFileSizeLimitSignal() noexcept;
 // The separators as the locale gives them; either may be empty.

@@ -4,6 +4,8 @@
 #include "platform/TextFile.h"
 
 #include <bit>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <iconv.h>
 #include <langinfo.h>
@@ -43,9 +45,49 @@ std::u16string FromCodeset(const std::string& bytes, const char* codeset) {
     return text;
 }
 
+// The folder as the system names it with every link resolved; empty when it cannot be told.
+std::string ResolvedFolder(const std::string& folder) {
+    char* resolved = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string name = resolved;
+    std::free(resolved);
+    return name;
+}
+
+// The folder part of a path, without its last separator ("." for a bare name, "/" for the root).
+std::string FolderPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 } // namespace
 
 const char16_t kPathSeparator = u'/';
+
+std::u16string LinkedFileFolder(const std::u16string& folder, const std::u16string& name) {
+    std::string path = Utf16ToUtf8(folder);
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += Utf16ToUtf8(name);
+    // As the system follows links when it opens a path: at most this many of them.
+    constexpr int kMostLinks = 40;
+    int links = 0;
+    for (std::string target(PATH_MAX, '\0');; ++links) {
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) {
+            // Not a link (EINVAL), or nothing there (ENOENT): the path ends here.
+            if (errno != EINVAL && errno != ENOENT) return {};
+            break;
+        }
+        if (links == kMostLinks) return {};
+        const std::string next(target.data(), static_cast<size_t>(length));
+        path = next.starts_with('/') ? next : FolderPart(path) + "/" + next;
+    }
+    const std::string own = ResolvedFolder(Utf16ToUtf8(folder));
+    const std::string real = ResolvedFolder(FolderPart(path));
+    if (own.empty() || real.empty() || own == real) return {};
+    return Utf8ToUtf16(real == "/" ? real : real + "/");
+}
 
 bool IsPathSeparator(char16_t unit) noexcept {
     return unit == u'/';

@@ -16,9 +16,52 @@ std::u16string LocaleText(LCTYPE item) {
                           static_cast<size_t>(length - 1));
 }
 
+// The path by which the system knows the file or folder that `path` names once every link on the
+// way is followed, in its usual form (C:\…, \\server\share\…); empty when it cannot be opened.
+std::u16string FinalPath(const std::u16string& path) {
+    // No access asked: even a file another program holds shut can be named. Folders open only
+    // with backup semantics.
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::u16string name(MAX_PATH, u'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, reinterpret_cast<wchar_t*>(name.data()),
+                                             static_cast<DWORD>(name.size()), 0);
+    if (length >= name.size()) {
+        name.resize(length);
+        length = GetFinalPathNameByHandleW(file, reinterpret_cast<wchar_t*>(name.data()),
+                                           static_cast<DWORD>(name.size()), 0);
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= name.size()) return {};
+    name.resize(length);
+    if (name.starts_with(u"\\\\?\\UNC\\")) return u"\\\\" + name.substr(8);
+    if (name.starts_with(u"\\\\?\\")) return name.substr(4);
+    return name;
+}
+
 } // namespace
 
 const char16_t kPathSeparator = u'\\';
+
+std::u16string LinkedFileFolder(const std::u16string& folder, const std::u16string& name) {
+    std::u16string path = folder;
+    if (!path.empty() && !IsPathSeparator(path.back())) path += kPathSeparator;
+    const std::u16string file = FinalPath(path + name);
+    const size_t separator = file.find_last_of(u'\\');
+    if (separator == std::u16string::npos) return {};
+    std::u16string real = file.substr(0, separator);
+    std::u16string own = FinalPath(path);
+    while (!own.empty() && IsPathSeparator(own.back())) own.pop_back();
+    // The same folder in another case is the same folder.
+    if (own.empty() || CompareStringOrdinal(reinterpret_cast<const wchar_t*>(own.c_str()),
+                                            static_cast<int>(own.size()),
+                                            reinterpret_cast<const wchar_t*>(real.c_str()),
+                                            static_cast<int>(real.size()), TRUE) == CSTR_EQUAL)
+        return {};
+    return real + kPathSeparator;
+}
 
 bool IsPathSeparator(char16_t unit) noexcept {
     return unit == u'\\' || unit == u'/';

@@ -228,10 +228,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--cancel") {
             cancel = true;
         } else if (arg == "--dir") {
-            if (i + 1 >= args.size()) return Usage("--dir needs a folder");
+            // An empty name is a slip (a variable never set), not a wish for the program's folder.
+            if (i + 1 >= args.size() || args[i + 1].empty()) return Usage("--dir needs a folder");
             folder = args[++i];
         } else if (arg.rfind("--dir=", 0) == 0) {
             folder = text.substr(6);
+            if (folder.empty()) return Usage("--dir needs a folder");
         } else if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
             const std::string name = arg.substr(2, arg.find('=') - 2);
             const DialogInput* input = FindDialogInput(form, name);

@@ -783,7 +783,7 @@ int Win32Form::Run(TForm1& theForm, bool quick) {
     Invoke(&TForm1::FormShow);
     if (quick && !closed) Invoke(&TForm1::Button1Click);
     // Refused at show, or drawn without the dialog: no window was ever made.
-    if (closed) return 0;
+    if (closed) return ExitStatus(false);
     if (!Realise()) return 1;
     if (!lastFocus) lastFocus = FirstTabStop();
     ShowWindow(formWindow, SW_SHOW);
@@ -815,7 +815,13 @@ int Win32Form::Run(TForm1& theForm, bool quick) {
             defaultShown = wantDefault;
         }
     }
-    return 0;
+    return ExitStatus(true);
+}
+
+int Win32Form::ExitStatus(bool dialogShown) const {
+    if (form->OKflag) return form->AnswerWritten ? 0 : 1;
+    // Cancelled in the dialog; or closed before it opened, by a refusal at show.
+    return dialogShown ? 0 : 1;
 }
 
 bool Win32Form::Realise() {

@@ -30,7 +30,9 @@ class Win32Form final : public FormHost {
     // loop until the form has closed. FormShow runs before any window exists: a refusal at show
     // brings up its box alone. Quick: OK is pressed on the options FormShow loaded, without
     // showing the dialog; only when a check fails does the dialog open after the check's message,
-    // focused on the input it names. Returns the program's exit code.
+    // focused on the input it names. Returns the program's exit code, that of the console
+    // programs: 0 when the answer was written or the dialog was cancelled, 1 when nothing was
+    // written (a refusal at show or after OK, a file that could not be written).
     int Run(TForm1& form, bool quick = false);
 
     void ShowMessage(const std::u16string& text) override;
@@ -133,6 +135,8 @@ class Win32Form final : public FormHost {
     void PushRadioTabStop(const Shown& group);
     void Invoke(void (TForm1::*handler)());
     void FinishClose();
+    // Run's result once the form has closed; `dialogShown`: the dialog's window was shown.
+    int ExitStatus(bool dialogShown) const;
     void OnCommand(int id, int code, HWND child);
     HWND FirstTabStop() const;
     bool IsOurControl(HWND window) const;

@@ -1,6 +1,7 @@
 // kz38-console.exe started by CreateProcessW, as a Windows shell or script starts it: options
 // holding Japanese and characters no ANSI code page has reach the answer and kz37.dat intact, and a
 // line break in one is refused there too.
+#include "tests/e2e/ConsoleRun_win.h"
 #include "tests/support/Example.h"
 #include "tests/support/Files.h"
 
@@ -12,61 +13,10 @@
 #include <vector>
 
 using namespace testsupport;
+using e2e::Outcome;
+using e2e::RunConsole;
 
 namespace {
-
-constexpr DWORD kWaitMilliseconds = 60000;
-
-// kz38-console.exe lies beside this test in the build's bin folder.
-std::wstring ConsoleProgram() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring program = path;
-    program.resize(program.find_last_of(L"\\/") + 1);
-    return program + L"kz38-console.exe";
-}
-
-struct Outcome {
-    DWORD status = 255;
-    std::string err;
-};
-
-// Runs the console on the folder with the arguments, each quoted (none holds a quote or ends in a
-// backslash), standard input empty and standard error kept in a file beside the folder.
-Outcome RunConsole(const ToolFolder& folder, const ToolFolder& outputs,
-                   const std::vector<std::wstring>& args) {
-    std::wstring commandLine =
-        L"\"" + ConsoleProgram() + L"\" --dir \"" + folder.path.wstring() + L"\"";
-    for (const std::wstring& arg : args) commandLine += L" \"" + arg + L"\"";
-
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const std::wstring errFile = (outputs.path / "err").wstring();
-    const HANDLE err = CreateFileW(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, &inherit,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nothing;
-    startup.hStdOutput = nothing;
-    startup.hStdError = err;
-    PROCESS_INFORMATION process{};
-    Outcome o;
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                       nullptr, nullptr, &startup, &process)) {
-        if (WaitForSingleObject(process.hProcess, kWaitMilliseconds) == WAIT_OBJECT_0)
-            GetExitCodeProcess(process.hProcess, &o.status);
-        else
-            TerminateProcess(process.hProcess, 255);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    CloseHandle(err);
-    CloseHandle(nothing);
-    o.err = ReadBytes(outputs.path / "err");
-    return o;
-}
 
 // The value text of the answer's one text command, after its opening quote.
 std::u16string ValueText(const std::vector<std::u16string>& answer) {

@@ -4,6 +4,7 @@
 #include "tests/support/Example.h"
 #include "tests/support/Files.h"
 #include "tests/support/Programs.h"
+#include "tests/support/ToolTexts.h"
 
 #include "util/MyFunc.h"
 
@@ -346,7 +347,7 @@ TEST_F(Console, UsageErrorsExitTwoAndTouchNothing) {
     for (const char* args :
          {"--ok --bogus=1", "--ok --Edit7", "--ok --ComboBox1=12", "--ok --start-marker=x",
           "--ok --CheckBox1=yes", "--ok --Edit7=123456789", "--ok --zeros=2", "--ok --cancel",
-          "--ok extra", "--dir"}) {
+          "--ok extra", "--dir", "--ok --dir ''", "--ok --dir="}) {
         SCOPED_TRACE(args);
         const Outcome o = Kz38(args);
         EXPECT_EQ(o.status, 2);
@@ -391,16 +392,22 @@ TEST_F(Console, HelpListsEveryInputWithTheDialogsLabel) {
 
 // A file that cannot be replaced (the folder refuses new entries, or the file itself is
 // immutable): no answer reaches the host, the exit status is 1, standard error names the file and
-// the system's reason, and both files stay as they were.
+// the system's reason, and both files stay as they were. A folder that refuses new entries has
+// no room for the lock file either: the run refuses before it reads anything.
 TEST_F(Console, UnwritableFileExitsOneNamingItAndLeavesBothFilesAsTheyWere) {
+    const std::string reason = std::strerror(EPERM);
+    const std::string working = "処理中です\nファイル生成中です\n";
+    const std::string unwritten =
+        " を書き込めませんでした（" + reason + "）。作図は行われていません。\n";
     const struct {
         const char* what;
         const char* immutable; // in the tool's folder; "" for the folder itself
-        const char* unwritten;
+        std::string err;
     } cases[] = {
-        {"the folder", "", "kz37.dat"},
-        {"the settings file", "kz37.dat", "kz37.dat"},
-        {"the host's file", "JWC_TEMP.TXT", "JWC_TEMP.TXT"},
+        {"the folder", "",
+         ErrorLine(LockUnusableMessage(kToolLockFileName, platform::Utf8ToUtf16(reason)))},
+        {"the settings file", "kz37.dat", working + "kz37.dat" + unwritten},
+        {"the host's file", "JWC_TEMP.TXT", working + "JWC_TEMP.TXT" + unwritten},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,9 +418,7 @@ TEST_F(Console, UnwritableFileExitsOneNamingItAndLeavesBothFilesAsTheyWere) {
         const Outcome o = Kz38("--ok --Edit7=4");
         std::system(("chattr -i '" + target + "'").c_str());
         EXPECT_EQ(o.status, 1) << o.err;
-        EXPECT_EQ(o.err, std::string("処理中です\nファイル生成中です\n") + c.unwritten +
-                             " を書き込めませんでした（" + std::strerror(EPERM) +
-                             "）。作図は行われていません。\n");
+        EXPECT_EQ(o.err, c.err);
         EXPECT_EQ(Host(), host);
         EXPECT_EQ(Settings(), settings);
     }

@@ -179,6 +179,13 @@ TEST_F(Kz37Console, HelpAndUsageErrorsNameKz37) {
     const Outcome usage = Kz37("--ok --bogus=1");
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.err, "kz37: unknown option --bogus (kz37 --help lists the options)\n");
+    // An empty folder name is a slip, not the program's own folder.
+    for (const char* emptyDir : {"--ok --dir ''", "--ok --dir="}) {
+        SCOPED_TRACE(emptyDir);
+        const Outcome o = Kz37(emptyDir);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "kz37: --dir needs a folder (kz37 --help lists the options)\n");
+    }
     EXPECT_FALSE(SettingsExist());
 }
 

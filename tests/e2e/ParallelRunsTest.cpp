@@ -1,7 +1,8 @@
 // Two runs started at once on one tool folder (two host windows sharing it, a double start): the
 // lock on the folder lets one run at a time, so every folder ends as one run's whole result, the
 // other run having refused with its message. KZ38_PARALLEL_PAIRS sets how many pairs run at once
-// (20 here; a few hundred for a long run by hand).
+// (20 here; a few hundred for a long run by hand). Two tool folders that share one kz37.dat through
+// a symbolic link are kept apart the same way.
 #include "tests/support/Example.h"
 #include "tests/support/Files.h"
 #include "tests/support/ToolTexts.h"
@@ -151,4 +152,54 @@ TEST(ParallelRuns, EveryFolderEndsAsOneRunsWholeResult) {
     }
     RecordProperty("pairs", pairs);
     EXPECT_EQ(mixed, 0) << "of " << pairs << " pairs";
+}
+
+// Two tool folders, the second's kz37.dat a link to the first's (a user who keeps one chain for
+// two places), each extending the chain at once: one above it, one below it. Whichever runs first,
+// the other must read the chain that run stored, so the shared chain ends holding both new ends;
+// a run that read the old chain would store it without the other's end.
+TEST(ParallelRuns, FoldersSharingASettingsFileThroughALinkLoseNoUpdate) {
+    ToolFolder root;
+    // Point 1 above the example's chain from 0 to 1000 in the first folder, below it in the other.
+    auto PrepareSharing = [&](const std::string& name) {
+        const auto above = root.path / (name + "-above");
+        const auto below = root.path / (name + "-below");
+        PrepareFolder(above);
+        std::filesystem::create_directories(below);
+        auto lines = FileLines(ExampleFolder() / "JWC_TEMP.TXT");
+        for (auto& line : lines)
+            if (line.starts_with(u"hp1 ")) line = u"hp1 0 -400";
+        WriteBytes(below / "JWC_TEMP.TXT", HostBytes(lines));
+        std::filesystem::create_symlink("../" + name + "-above/kz37.dat", below / "kz37.dat");
+        return std::pair{above, below};
+    };
+    // The chain as the two runs leave it one after the other, in either order.
+    std::vector<std::string> serial;
+    for (const bool aboveFirst : {true, false}) {
+        const auto [above, below] = PrepareSharing(aboveFirst ? "serial-1" : "serial-2");
+        const auto first = aboveFirst ? above : below, second = aboveFirst ? below : above;
+        ASSERT_EQ(Finish(Start(kKz38, first, root.path / "serial.err")), 0);
+        ASSERT_EQ(Finish(Start(kKz38, second, root.path / "serial.err")), 0);
+        serial.push_back(ReadBytes(above / "kz37.dat"));
+    }
+
+    const int pairs = Pairs();
+    std::vector<std::pair<Started, Started>> runs;
+    std::vector<std::filesystem::path> shared;
+    for (int pair = 0; pair < pairs; ++pair) {
+        const auto [above, below] = PrepareSharing("pair-" + std::to_string(pair));
+        shared.push_back(above / "kz37.dat");
+        runs.emplace_back(Start(kKz38, above, above.string() + ".err"),
+                          Start(kKz38, below, below.string() + ".err"));
+    }
+    int lost = 0;
+    for (int pair = 0; pair < pairs; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        EXPECT_EQ(Finish(runs[pair].first), 0) << ReadBytes(runs[pair].first.err);
+        EXPECT_EQ(Finish(runs[pair].second), 0) << ReadBytes(runs[pair].second.err);
+        const std::string chain = ReadBytes(shared[pair]);
+        lost += chain != serial[0] && chain != serial[1];
+    }
+    RecordProperty("pairs", pairs);
+    EXPECT_EQ(lost, 0) << "updates lost in " << lost << " of " << pairs << " pairs";
 }

@@ -56,6 +56,12 @@ std::string Unread(const char16_t* file, int code) {
     return ErrorLine(FileMessage(kUnreadMessage, file, platform::Utf8ToUtf16(std::strerror(code))));
 }
 
+// What the tool says when its folder's lock file could not be made for the reason of `code`.
+std::string LockUnusable(int code) {
+    return ErrorLine(
+        LockUnusableMessage(kToolLockFileName, platform::Utf8ToUtf16(std::strerror(code))));
+}
+
 // A line the headless kz38 may print on standard error during a run.
 bool IsKnownLine(const std::string& line) {
     const std::u16string text = platform::Utf8ToUtf16(line);
@@ -293,17 +299,18 @@ void PrintTo(const DiskFault& c, std::ostream* out) {
 // A file that cannot be written, whichever it is, leaves the settings as they were: the host draws
 // nothing, so the chain must not grow.
 const DiskFault kDiskFaults[] = {
+    // No lock file can be made there: the run refuses before it reads anything.
     {"ToolFolderImmutable",
      [](FaultFolder& f) -> std::string {
          return f.MakeImmutable(f.path) ? "" : "no immutable flag on this file system";
      },
-     false, 1, kStatusTexts + Unwritten(kDatFileName, EPERM), std::nullopt},
+     false, 1, LockUnusable(EPERM), std::nullopt},
     {"ToolFolderNotWritableForTheUser",
      [](FaultFolder& f) -> std::string {
          fs::permissions(f.path, fs::perms(0755));
          return "";
      },
-     true, 1, kStatusTexts + Unwritten(kDatFileName, EACCES), std::nullopt},
+     true, 1, LockUnusable(EACCES), std::nullopt},
     // The answer cannot replace the host's file after the settings were replaced: they go back,
     // and the host's file, which cannot be removed either, stays.
     {"HostFileImmutable",
@@ -318,9 +325,13 @@ const DiskFault kDiskFaults[] = {
          return f.MakeImmutable(f.File("kz37.dat")) ? "" : "no immutable flag on this file system";
      },
      false, 1, kStatusTexts + Unwritten(kDatFileName, EPERM), std::nullopt},
+    // The folder's lock file was made by another user, who alone may write it and the folder:
+    // the lock is taken on it all the same.
     {"SettingsFileUnreadableForTheUser",
      [](FaultFolder& f) -> std::string {
          fs::permissions(f.File("kz37.dat"), fs::perms::none);
+         WriteBytes(f.File("kz37.lock"), "");
+         fs::permissions(f.File("kz37.lock"), fs::perms(0644));
          return "";
      },
      true, 1, Unread(kDatFileName, EACCES), std::nullopt},

@@ -648,6 +648,121 @@ arguments)
   done
   ;;
 
+status)
+  # The exit status, that of the console programs: 0 when the answer was written and after
+  # Cancel; 1 when nothing was written, refused at show or after OK or not writable; in the
+  # dialog and with /q alike. Each row: the situation, the switch (- for none), the windows to
+  # answer in turn (the dialog by its title, the confirmation box) with the key pressed in each,
+  # and the status. A refusal leaves both files as they were.
+  case "$tool" in
+  kz37)
+    rows='ok - dialog:Return 0
+cancel - dialog:Escape 0
+ok /q - 0
+points - box:Return 1
+points /q box:Return 1
+nohost /q box:Return 1
+lockfolder - box:Return 1
+lockfolder /q box:Return 1'
+    ;;
+  *)
+    rows='ok - dialog:Return 0
+cancel - dialog:Escape 0
+ok /q - 0
+nodat - box:Return 1
+nodat /q box:Return 1
+nohost - box:Return 1
+inside - dialog:Return,box:Return 1
+inside /q box:Return 1
+unwritable - dialog:Return,box:Return 1
+unwritable /q box:Return 1
+busy - box:Return 1
+lockfolder - box:Return 1
+lockfolder /q box:Return 1'
+    ;;
+  esac
+  while read -r situation switch steps expected; do
+    name="$situation $switch"
+    dir=$work/status-$situation-${switch//\//}
+    make_folder "$dir"
+    holder=
+    case "$situation" in
+    nodat) rm "$dir/kz37.dat" ;;
+    nohost) rm "$dir/JWC_TEMP.TXT" ;;
+    inside)
+      set_line "$dir/kz37.dat" 26 -1000000000
+      set_line "$dir/kz37.dat" 28 1000000000
+      ;;
+    points)
+      awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" } !/^hp3 /' "$example/JWC_TEMP.TXT" >"$dir/JWC_TEMP.TXT" ;;
+    unwritable)
+      # Another program holds the host's file open, sharing reading and writing only: the answer
+      # cannot replace it.
+      wine "$probe" hold "$(winepath -w "$dir/JWC_TEMP.TXT" 2>/dev/null)" read-write 60 \
+        </dev/null >"$dir.hold.log" 2>/dev/null &
+      holder=$!
+      pids+=("$holder")
+      for _ in $(seq 1 150); do grep -q Held "$dir.hold.log" && break; sleep 0.2; done
+      grep -q Held "$dir.hold.log" || fail "$name: the file could not be held open"
+      ;;
+    busy)
+      # Another run's dialog open on the folder: this one waits for it, then refuses.
+      start_dialog "$dir"
+      holder=$pid
+      holder_window=$(find_window "$title") || fail "$name: no dialog of the first run"
+      ;;
+    lockfolder) mkdir "$dir/kz37.lock" ;;
+    esac
+    cp -r "$dir" "$dir.before"
+    if [ "$switch" = - ]; then start_dialog "$dir"; else start_dialog "$dir" "$exe" "$switch"; fi
+    if [ "$steps" != - ]; then
+      shown=${holder_window:-}
+      for step in ${steps//,/ }; do
+        if [ "${step%%:*}" = box ]; then
+          w=$(find_window "$box_title") || fail "$name: no box"
+          if [ "$situation" = lockfolder ]; then
+            said=$(run_probe box "$box_title")
+            case "$said" in
+            "Text=kz37.lock を使えませんでした（"?*"）。kz37 と kz38 が実行中でなければ kz37.lock を削除してから実行し直して下さい。") ;;
+            *) fail "$name: the box says: $said" ;;
+            esac
+          fi
+        else
+          w=$(find_window "$title" "$shown") || fail "$name: no dialog"
+        fi
+        press "$w" "${step#*:}"
+      done
+    fi
+    wait_exit
+    status=$?
+    [ "$status" = "$expected" ] || fail "$name: exit status $status, not $expected"
+    if [ "$situation" = busy ]; then
+      pid=$holder
+      press "$holder_window" Escape
+      wait_exit
+      holder_window=
+    elif [ -n "$holder" ]; then
+      kill "$holder" 2>/dev/null
+      wait "$holder" 2>/dev/null
+    fi
+    if [ "$situation" = ok ]; then
+      cmp -s "$dir/JWC_TEMP.TXT" "$dir.before/JWC_TEMP.TXT" && fail "$name: no answer was written"
+    else
+      for file in JWC_TEMP.TXT kz37.dat; do
+        # A refusal after OK in the dialog saves the options and the dialog's place with the
+        # chain as loaded (the "refusal" case compares that file).
+        if [ "$situation $switch $file" = "inside - kz37.dat" ]; then
+          continue
+        elif [ -e "$dir.before/$file" ]; then
+          same_file "$dir/$file" "$dir.before/$file" "$name"
+        else
+          [ ! -e "$dir/$file" ] || fail "$name: a $file was written"
+        fi
+      done
+    fi
+  done <<<"$rows"
+  ;;
+
 overlap)
   # The dialog as a Windows user sees it: no two controls on top of each other (a panel or a
   # radio group and what it holds aside), every label's text whole inside the label and 4 px

@@ -414,3 +414,32 @@ TEST(HostBatchRun, AProgramNeitherBesideKzhostNorOnThePathIsNamed) {
 }
 
 } // namespace
+
+// A tool that never ends is killed when kzhost's time is up; kzhost then says which program it
+// ended and after how long, and fails, for pick and batch alike. A stand-in for wine that waits
+// for ever plays the tool.
+TEST(HostBatchRun, AToolKilledAtTheTimeoutFailsNamingItAndTheTime) {
+    ToolFolder dir, bin;
+    testsupport::WriteBytes(bin.File("wine"), "#!/bin/sh\nexec sleep 600\n");
+    std::filesystem::permissions(bin.File("wine"), std::filesystem::perms::owner_all);
+    testsupport::WriteBytes(bin.File("kz38.exe"), "MZ");
+    ASSERT_TRUE(hosttest::CopyShippedBatch(dir.path, "kz38.bat"));
+    const std::string path = bin.path.string() + ":" + std::getenv("PATH");
+    for (const auto& command : {std::vector<std::string>{"batch", "--bat", "kz38.bat"},
+                                std::vector<std::string>{"pick"}}) {
+        SCOPED_TRACE(command.front());
+        std::vector<std::string> args = {"/usr/bin/env", "PATH=" + path, KZHOST_TOOL};
+        args.insert(args.end(), command.begin(), command.end());
+        args.insert(args.end(), {"--work", dir.path.string(), "--point", "0,2500", "--timeout", "1",
+                                 "--wine", bin.File("kz38.exe").string()});
+        bool finished = false;
+        const int exitCode = kzhost::RunProgram(args, dir.path.string(),
+                                                dir.path.string() + "/kzhost.log", 60, finished);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(exitCode, 1);
+        const std::string said = FileOf(dir, "kzhost.log");
+        EXPECT_NE(said.find("kzhost: kz38.exe did not end within 1 s and was killed\n"),
+                  std::string::npos)
+            << said;
+    }
+}

@@ -57,12 +57,21 @@ inline bool IsUnwrittenMessage(std::u16string_view text) {
     return IsFileMessage(kUnwrittenMessage, text);
 }
 
+// The folder's kz37.lock that could not be used, with any reason.
+inline bool IsLockUnusableMessage(std::u16string_view text) {
+    const std::u16string message = LockUnusableMessage(kToolLockFileName, u"");
+    const size_t reason = message.find(u"（）") + 1;
+    return text.size() > message.size() && text.starts_with(message.substr(0, reason)) &&
+           text.ends_with(message.substr(reason));
+}
+
 // A text a box may show. The settings that could not be put back are not among them: where a disk
 // takes every write or none, putting them back cannot fail.
 inline bool IsToolMessage(std::u16string_view text) {
     for (const char16_t* message : kFixedMessages)
         if (text == message) return true;
-    return IsUnwrittenMessage(text) || IsFileMessage(kUnreadMessage, text);
+    return IsUnwrittenMessage(text) || IsFileMessage(kUnreadMessage, text) ||
+           IsLockUnusableMessage(text);
 }
 
 // The text as a line of a headless program's standard error.

@@ -185,6 +185,7 @@ PickResult ExchangeWithTool(const WorkFolder& work, const std::u16string& toolDi
     const std::string logPath = Utf8(work.Path(u"tool.log"));
     result.exitCode =
         RunProgram(tool.argv, Utf8(folder), logPath, tool.timeoutSeconds, result.answered);
+    result.timedOut = !result.answered;
     std::string log;
     platform::ReadFileBytes(FromUtf8(logPath), log);
     result.last.message = ToolMessage(log);

@@ -103,6 +103,7 @@ struct ToolCommand {
 struct PickResult {
     LastRun last;
     bool answered = false; // the tool ended within the time allowed
+    bool timedOut = false; // the tool ran, and was killed when its time was up
     int exitCode = -1;
 };
 

@@ -262,6 +262,13 @@ bool WineTool(const Options& options, const std::string& exeName,
     return true;
 }
 
+// A tool still running when its time was up has been killed, whatever it had written: that is a
+// failure of the run, not an outcome of the tool.
+int KilledAtTimeout(const std::string& program, const kzhost::ToolCommand& tool) {
+    return Failed(program + " did not end within " + std::to_string(tool.timeoutSeconds) +
+                  " s and was killed");
+}
+
 void PrintOutcome(const kzhost::LastRun& last) {
     std::printf("%s", Utf8(last.outcome).c_str());
     if (!last.message.empty()) std::printf(" (%s)", Utf8(last.message).c_str());
@@ -295,9 +302,11 @@ int CommandPick(const Options& options, const kzhost::WorkFolder& folder,
         tool = NativeTool(kz38, options);
     }
     const PlanePoint point = options.points.front();
-    PrintOutcome(
-        kzhost::PickPoint(folder, FromUtf8(options.toolDir), point.x, point.y, options.utf8, tool)
-            .last);
+    const kzhost::PickResult result =
+        kzhost::PickPoint(folder, FromUtf8(options.toolDir), point.x, point.y, options.utf8, tool);
+    PrintOutcome(result.last);
+    if (result.timedOut)
+        return KilledAtTimeout(options.wineExe.empty() ? tool.argv[0] : "kz38.exe", tool);
     return 0;
 }
 
@@ -342,8 +351,12 @@ int CommandBatch(Options options, const kzhost::WorkFolder& folder, const std::s
         if (program.empty()) return Failed("no " + name + " beside kzhost or on the PATH");
         tool = NativeTool(program, options);
     }
-    for (const auto& points : groups)
-        PrintOutcome(kzhost::RunBatch(folder, FromUtf8(options.toolDir), batch, points, tool).last);
+    for (const auto& points : groups) {
+        const kzhost::PickResult result =
+            kzhost::RunBatch(folder, FromUtf8(options.toolDir), batch, points, tool);
+        PrintOutcome(result.last);
+        if (result.timedOut) return KilledAtTimeout(batch.program, tool);
+    }
     return 0;
 }
 
