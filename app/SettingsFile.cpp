@@ -88,6 +88,7 @@ constexpr std::array<SettingsField, SettingsLine::Count> kSettingsFields = Compo
 struct NoScreen : platform::FormHost {
     void ShowMessage(const std::u16string&) override {}
     void ShowConfirmation(const std::u16string&) override {}
+    bool AskYesNo(const std::u16string&) override { return false; }
     void SetFocus(platform::TControl&) override {}
     void Close() override {}
     int32_t FormLeft() override { return 0; }

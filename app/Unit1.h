@@ -136,6 +136,9 @@ class TForm1 {
 
     // The answer for the host was written, and with it the settings file.
     bool AnswerWritten = false;
+    // OK is pressed on the loaded options without the dialog (the exes' /q): FormShow asks no
+    // question then, and refuses where it would have asked.
+    bool Quick = false;
     // How long FormShow waits for another run of the tools that holds this folder.
     std::chrono::milliseconds ToolLockWait = kToolLockWait;
 

@@ -98,8 +98,10 @@ class TRadioGroup : public TControl {
     // An index beyond the last button selects the last one; a negative index selects none.
     void SetItemIndex(int32_t index) noexcept {
         const auto count = static_cast<int32_t>(Items.size());
-        if (index < 0 || count == 0) itemIndex = -1;
-        else itemIndex = index < count ? index : count - 1;
+        if (index < 0 || count == 0)
+            itemIndex = -1;
+        else
+            itemIndex = index < count ? index : count - 1;
     }
 
   private:
@@ -132,6 +134,9 @@ class FormHost {
     virtual void ShowMessage(const std::u16string& text) = 0;
     // A confirmation box with an OK button only, centred on the screen. Returns when confirmed.
     virtual void ShowConfirmation(const std::u16string& text) = 0;
+    // A question box with はい and いいえ, centred on the screen like the confirmation box.
+    // True for はい.
+    virtual bool AskYesNo(const std::u16string& text) = 0;
     // Moves the keyboard focus to the control.
     virtual void SetFocus(TControl& control) = 0;
     // Asks for the form to close once the running handler returns; the front end then calls

@@ -19,6 +19,12 @@ void ConsoleHost::ShowConfirmation(const std::u16string& text) {
     PrintLine(out, text);
 }
 
+bool ConsoleHost::AskYesNo(const std::u16string& text) {
+    PrintLine(out, text);
+    PrintLine(out, AnswerYes ? u"→ はい" : u"→ いいえ");
+    return AnswerYes;
+}
+
 void ConsoleHost::RepaintLabel(platform::TLabel& label) {
     if (!label.Caption.empty()) PrintLine(out, label.Caption);
 }

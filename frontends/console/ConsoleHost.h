@@ -15,6 +15,8 @@ class ConsoleHost : public platform::FormHost {
 
     void ShowMessage(const std::u16string& text) override;
     void ShowConfirmation(const std::u16string& text) override;
+    // Prints the question and the answer given beforehand (AnswerYes).
+    bool AskYesNo(const std::u16string& text) override;
     void SetFocus(platform::TControl& control) override { Focused = &control; }
     void Close() override { CloseRequested = true; }
     int32_t FormLeft() override { return Left; }
@@ -26,6 +28,7 @@ class ConsoleHost : public platform::FormHost {
     void RepaintLabel(platform::TLabel& label) override;
 
     bool CloseRequested = false;
+    bool AnswerYes = false; // what a question is answered: いいえ unless told
     platform::TControl* Focused = nullptr;
     int32_t Left = 0;
     int32_t Top = 0;

@@ -780,6 +780,7 @@ int Win32Form::Run(TForm1& theForm, bool quick) {
     InitCommonControlsEx(&common);
     RegisterClasses();
 
+    form->Quick = quick;
     Invoke(&TForm1::FormShow);
     if (quick && !closed) Invoke(&TForm1::Button1Click);
     // Refused at show, or drawn without the dialog: no window was ever made.
@@ -1054,17 +1055,26 @@ void Win32Form::ShowMessage(const std::u16string& text) {
                 MB_OK | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL));
 }
 
-void Win32Form::ShowConfirmation(const std::u16string& text) {
+int Win32Form::ShowCentredBox(const std::u16string& text, UINT buttonsAndIcon) {
     const HWND owner = formWindow && IsWindowVisible(formWindow) ? formWindow : nullptr;
     const HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
                                    : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
     centreArea = WorkAreaOf(monitor);
     centreNextBox = true;
     const HHOOK hook = SetWindowsHookExW(WH_CBT, CentreBoxHook, nullptr, GetCurrentThreadId());
-    MessageBoxW(owner, AsWide(text), kConfirmationCaption,
-                MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL));
+    const int pressed = MessageBoxW(owner, AsWide(text), kConfirmationCaption,
+                                    buttonsAndIcon | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL));
     if (hook) UnhookWindowsHookEx(hook);
     centreNextBox = false;
+    return pressed;
+}
+
+void Win32Form::ShowConfirmation(const std::u16string& text) {
+    ShowCentredBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+bool Win32Form::AskYesNo(const std::u16string& text) {
+    return ShowCentredBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void Win32Form::SetFocus(TControl& control) {

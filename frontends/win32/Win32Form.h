@@ -37,6 +37,7 @@ class Win32Form final : public FormHost {
 
     void ShowMessage(const std::u16string& text) override;
     void ShowConfirmation(const std::u16string& text) override;
+    bool AskYesNo(const std::u16string& text) override;
     void SetFocus(TControl& control) override;
     void Close() override;
     int32_t FormLeft() override;
@@ -74,6 +75,8 @@ class Win32Form final : public FormHost {
     std::map<std::pair<std::u16string, int32_t>, HFONT> fonts; // at the current density
     std::map<COLORREF, HBRUSH> brushes;
 
+    // A message box centred on the screen, with these buttons and icon; the button pressed.
+    int ShowCentredBox(const std::u16string& text, UINT buttonsAndIcon);
     static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK GroupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

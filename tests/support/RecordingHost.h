@@ -8,7 +8,7 @@
 #include <vector>
 
 struct RecordingHost : platform::FormHost {
-    enum class Kind { Message, Confirmation, Focus, Close, Move, Repaint };
+    enum class Kind { Message, Confirmation, Question, Focus, Close, Move, Repaint };
     struct Event {
         Kind kind;
         std::u16string text; // message text, control name, or label caption
@@ -18,6 +18,7 @@ struct RecordingHost : platform::FormHost {
 
     std::vector<Event> Events;
     int32_t Left = 0, Top = 0; // what FormLeft and FormTop answer
+    bool Answer = false;       // what AskYesNo answers: true for はい
     bool CloseRequested = false;
 
     void ShowMessage(const std::u16string& text) override {
@@ -25,6 +26,10 @@ struct RecordingHost : platform::FormHost {
     }
     void ShowConfirmation(const std::u16string& text) override {
         Events.push_back({Kind::Confirmation, text});
+    }
+    bool AskYesNo(const std::u16string& text) override {
+        Events.push_back({Kind::Question, text});
+        return Answer;
     }
     void SetFocus(platform::TControl& control) override {
         Events.push_back({Kind::Focus, control.Name});
@@ -44,11 +49,12 @@ struct RecordingHost : platform::FormHost {
         Events.push_back({Kind::Repaint, label.Caption});
     }
 
-    // The texts of the message and confirmation boxes, in order.
+    // The texts of the message, confirmation and question boxes, in order.
     std::vector<std::u16string> Boxes() const {
         std::vector<std::u16string> texts;
         for (const Event& e : Events)
-            if (e.kind == Kind::Message || e.kind == Kind::Confirmation) texts.push_back(e.text);
+            if (e.kind == Kind::Message || e.kind == Kind::Confirmation || e.kind == Kind::Question)
+                texts.push_back(e.text);
         return texts;
     }
     void Clear() {
