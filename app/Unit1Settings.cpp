@@ -20,7 +20,12 @@ bool TForm1::OpenDatFile() {
     std::vector<std::u16string> lines;
     bool lastLineEnded = false;
     try {
-        if (datFileAsLoaded.existed && platform::ReadFileBytes(DatFile, bytes)) {
+        // A file far larger than the tools write is no settings file of theirs: it is not read
+        // (a file of a hundred megabytes took seconds and a gigabyte), and holds no chain.
+        const platform::ReadResult read =
+            datFileAsLoaded.existed ? platform::ReadFileBytes(DatFile, kLargestSettingsFile, bytes)
+                                    : platform::ReadResult::Failed;
+        if (read == platform::ReadResult::Read) {
             platform::TextEncoding encoding = platform::TextEncoding::Ansi;
             // A file a person saved with a modern editor is UTF-8 without a mark; the tools' own
             // files carry the mark, and older hand-made ones the ANSI code page.
@@ -29,7 +34,7 @@ bool TForm1::OpenDatFile() {
             lastLineEnded = !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
             platform::SplitLines(text, lines);
             datFileAsLoaded.bytes = std::move(bytes);
-        } else if (datFileAsLoaded.existed) {
+        } else if (read == platform::ReadResult::Failed && datFileAsLoaded.existed) {
             datFileAsLoaded.readError = platform::LastFileError();
         }
     } catch (const std::bad_alloc&) {

@@ -141,6 +141,40 @@ bool AppendAsciiLine(std::string& bytes, std::u16string_view line) {
     return true;
 }
 
+// The whole of an open file into `bytes`, as long as it holds no more than `largest` bytes.
+ReadResult ReadOpenFile(native::File file, size_t largest, std::string& bytes) noexcept {
+    auto tooLarge = [] {
+        native::RecordFault(native::Fault::TooLarge);
+        return ReadResult::TooLarge;
+    };
+    try {
+        // The size is a hint only: a file may grow or shrink while it is read.
+        unsigned long long size = 0;
+        if (!native::SizeOf(file, size)) size = 0;
+        if (size > largest) return tooLarge();
+        std::string buffer;
+        buffer.resize(size > 0 ? static_cast<size_t>(size) + 1 : 65536);
+        size_t filled = 0;
+        for (;;) {
+            if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
+            size_t got = 0;
+            if (!native::ReadSome(file, buffer.data() + filled, buffer.size() - filled, got)) {
+                native::RecordFileError();
+                return ReadResult::Failed;
+            }
+            if (got == 0) break;
+            filled += got;
+            if (filled > largest) return tooLarge();
+        }
+        buffer.resize(filled);
+        bytes = std::move(buffer);
+        return ReadResult::Read;
+    } catch (const std::bad_alloc&) {
+        native::RecordFault(native::Fault::OutOfMemory);
+        return ReadResult::Failed;
+    }
+}
+
 } // namespace
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
@@ -273,6 +307,24 @@ std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8With
     }
     convertPending();
     return bytes;
+}
+
+bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
+    return ReadFileBytes(path, static_cast<size_t>(-1), bytes) == ReadResult::Read;
+}
+
+ReadResult ReadFileBytes(const std::u16string& path, size_t largest, std::string& bytes) noexcept {
+    bytes.clear();
+    native::Path target;
+    if (!native::ToPath(path, target)) return ReadResult::Failed;
+    const native::File file = native::OpenToRead(target);
+    if (file == native::kNoFile) {
+        native::RecordFileError();
+        return ReadResult::Failed;
+    }
+    const ReadResult result = ReadOpenFile(file, largest, bytes);
+    native::Close(file);
+    return result;
 }
 
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,

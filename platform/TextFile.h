@@ -2,6 +2,7 @@
 // into whole files with CR LF, written so that a reader never finds a half-written file.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -65,6 +66,10 @@ void RecordOutOfMemory() noexcept;
 
 // Whole files. Paths are UTF-16 on every target.
 bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept;
+// The same for a file that may hold at most `largest` bytes: a larger one is not read into
+// memory; it is refused as TooLarge, with the system's words for a file too large.
+enum class ReadResult { Read, Failed, TooLarge };
+ReadResult ReadFileBytes(const std::u16string& path, size_t largest, std::string& bytes) noexcept;
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& encoding) noexcept;
 // Whether a new file reaches the disk before it replaces the old one. The settings must survive

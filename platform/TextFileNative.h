@@ -54,7 +54,7 @@ constexpr File kNoFile = -1;
 void RecordFileError() noexcept;
 // Faults this layer finds without a failed call, kept as LastFileError in the system's words:
 // a device that failed a write, a rename of nothing prepared (a missing file), no memory left.
-enum class Fault { WriteFault, NothingPrepared, OutOfMemory };
+enum class Fault { WriteFault, NothingPrepared, OutOfMemory, TooLarge };
 void RecordFault(Fault fault) noexcept;
 
 // The path as the file functions take it; false, recorded as an invalid name, for a path they
@@ -68,6 +68,11 @@ Path WriteDestination(const Path& path);
 // temporary pattern that no other writer is using, with what the file it replaces keeps (its
 // permission bits on POSIX, its attributes on Windows); kNoFile when none could be made.
 File CreateTemporaryBeside(const Path& destination, Path& temporary);
+// Opens a file to read it whole (kNoFile, recorded, for a folder); its size as the system
+// knows it now; and the next bytes of it, `got` 0 at its end.
+File OpenToRead(const Path& path) noexcept;
+bool SizeOf(File file, unsigned long long& size) noexcept;
+bool ReadSome(File file, char* into, size_t room, size_t& got) noexcept;
 // Opens a prepared file again, to flush it to disk before it is renamed.
 File OpenToFlush(const Path& path) noexcept;
 bool WriteAll(File file, std::string_view bytes) noexcept;

@@ -122,6 +122,9 @@ void RecordFault(Fault fault) noexcept {
     case Fault::OutOfMemory:
         errno = ENOMEM;
         break;
+    case Fault::TooLarge:
+        errno = EFBIG;
+        break;
     }
     RecordFileError();
 }
@@ -164,6 +167,37 @@ File CreateTemporaryBeside(const Path& destination, Path& temporary) {
     }
     errno = EEXIST;
     return kNoFile;
+}
+
+File OpenToRead(const Path& path) noexcept {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kNoFile;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        close(fd);
+        errno = error;
+        return kNoFile;
+    }
+    return fd;
+}
+
+bool SizeOf(File file, unsigned long long& size) noexcept {
+    struct stat info {};
+    if (fstat(static_cast<int>(file), &info) != 0) return false;
+    size = info.st_size > 0 ? static_cast<unsigned long long>(info.st_size) : 0;
+    return true;
+}
+
+bool ReadSome(File file, char* into, size_t room, size_t& got) noexcept {
+    for (;;) {
+        const ssize_t read = ::read(static_cast<int>(file), into, room);
+        if (read >= 0) {
+            got = static_cast<size_t>(read);
+            return true;
+        }
+        if (errno != EINTR) return false;
+    }
 }
 
 File OpenToFlush(const Path& path) noexcept {
@@ -279,47 +313,6 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     }
     bytes.resize(bytes.size() - outLeft);
     return bytes;
-}
-
-bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
-    try {
-        bytes.clear();
-        std::string native;
-        if (!native::ToPath(path, native)) return false;
-        const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return Failed();
-        struct stat info {};
-        if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-            if (S_ISDIR(info.st_mode)) errno = EISDIR;
-            Failed();
-            close(fd);
-            return false;
-        }
-        // The size is a hint only: a file may grow or shrink while it is read.
-        std::string buffer;
-        buffer.resize(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
-        size_t filled = 0;
-        for (;;) {
-            if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
-            const ssize_t got = read(fd, buffer.data() + filled, buffer.size() - filled);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                Failed();
-                close(fd);
-                return false;
-            }
-            if (got == 0) break;
-            filled += static_cast<size_t>(got);
-        }
-        close(fd);
-        buffer.resize(filled);
-        bytes = std::move(buffer);
-        return true;
-    } catch (const std::bad_alloc&) {
-        bytes.clear();
-        RecordOutOfMemory();
-        return false;
-    }
 }
 
 void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept {

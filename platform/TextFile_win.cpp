@@ -189,6 +189,9 @@ void RecordFault(Fault fault) noexcept {
     case Fault::OutOfMemory:
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         break;
+    case Fault::TooLarge:
+        SetLastError(ERROR_FILE_TOO_LARGE);
+        break;
     }
     RecordFileError();
 }
@@ -223,6 +226,29 @@ File CreateTemporaryBeside(const Path& destination, Path& temporary) {
         if (GetLastError() != ERROR_FILE_EXISTS) return kNoFile;
     }
     return kNoFile;
+}
+
+File OpenToRead(const Path& path) noexcept {
+    const HANDLE file = CreateFileW(Wide(path), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<File>(file);
+}
+
+bool SizeOf(File file, unsigned long long& size) noexcept {
+    LARGE_INTEGER known{};
+    if (!GetFileSizeEx(AsHandle(file), &known)) return false;
+    size = known.QuadPart > 0 ? static_cast<unsigned long long>(known.QuadPart) : 0;
+    return true;
+}
+
+bool ReadSome(File file, char* into, size_t room, size_t& got) noexcept {
+    DWORD read = 0;
+    if (!ReadFile(AsHandle(file), into, static_cast<DWORD>(room < kSlice ? room : kSlice), &read,
+                  nullptr))
+        return false;
+    got = read;
+    return true;
 }
 
 File OpenToFlush(const Path& path) noexcept {
@@ -296,48 +322,6 @@ std::string Utf16ToAnsi(std::u16string_view text) {
         start = end;
     }
     return bytes;
-}
-
-bool ReadFileBytes(const std::u16string& path, std::string& bytes) noexcept {
-    try {
-        bytes.clear();
-        if (!Usable(path)) return false;
-        const HANDLE file = CreateFileW(Wide(path), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return Failed();
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(file, &size)) {
-            Failed();
-            CloseHandle(file);
-            return false;
-        }
-        // The size is a hint only: a file may grow or shrink while it is read.
-        std::string buffer;
-        buffer.resize(size.QuadPart > 0 ? static_cast<size_t>(size.QuadPart) + 1 : 65536);
-        size_t filled = 0;
-        for (;;) {
-            if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
-            const size_t room = buffer.size() - filled;
-            DWORD got = 0;
-            if (!ReadFile(file, buffer.data() + filled,
-                          static_cast<DWORD>(room < kSlice ? room : kSlice), &got, nullptr)) {
-                Failed();
-                CloseHandle(file);
-                return false;
-            }
-            if (got == 0) break;
-            filled += got;
-        }
-        CloseHandle(file);
-        buffer.resize(filled);
-        bytes = std::move(buffer);
-        return true;
-    } catch (const std::bad_alloc&) {
-        bytes.clear();
-        RecordOutOfMemory();
-        return false;
-    }
 }
 
 void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept {

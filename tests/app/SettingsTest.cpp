@@ -255,6 +255,7 @@ TEST_F(Settings, FileThatDescribesNoWholeChainIsRefusedByKz38AndReplacedByKz37) 
         int32_t line = -1;      // and the one line replaced
         std::u16string text{};  // by this
         bool cutInside = false; // the last line without its line end
+        size_t padding = 0;     // a 32nd line of this many letters
     } cases[] = {
         {"no line at all", 0},
         {"options only", 10},
@@ -273,6 +274,7 @@ TEST_F(Settings, FileThatDescribesNoWholeChainIsRefusedByKz38AndReplacedByKz37) 
         {"a scale at the smallest bound", 31, SettingsLine::Scale, u"1E-10"},
         {"a scale far beyond any layer group's", 31, SettingsLine::Scale, u"1E20"},
         {"a scale just beyond the largest", 31, SettingsLine::Scale, u"1.0000001E10"},
+        {"a whole chain in a file far larger than the tools write", 31, -1, u"", false, 70000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,6 +283,7 @@ TEST_F(Settings, FileThatDescribesNoWholeChainIsRefusedByKz38AndReplacedByKz37) 
         lines.resize(c.lines);
         std::string bytes = SettingsBytes(lines);
         if (c.cutInside) bytes.resize(bytes.size() - 3); // "500\r\n" cut to "50"
+        if (c.padding > 0) bytes += std::string(c.padding, 'x') + "\r\n";
         WriteBytes(SettingsFile(), bytes);
         WriteHost(HostLines());
         const std::string hostBefore = ReadBytes(HostFile());

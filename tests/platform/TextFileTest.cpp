@@ -246,6 +246,41 @@ TEST_F(TextFileTest, ReadingWhatIsNotAFileFails) {
     EXPECT_EQ(bytes, "");
 }
 
+// A file bounded in size is read whole up to the bound and not at all beyond it: refused as too
+// large, in the system's words, with nothing of it kept.
+TEST_F(TextFileTest, ReadFileBytes_ReadsUpToItsBoundAndRefusesALargerFile) {
+    const std::string contents(1000, 'x');
+    PutBytes(u"kz37.dat", contents);
+    fs::create_directory(folder / u"sub");
+    const struct {
+        const char16_t* name;
+        size_t largest;
+        platform::ReadResult result;
+    } cases[] = {
+        {u"kz37.dat", 1000, platform::ReadResult::Read},
+        {u"kz37.dat", 999, platform::ReadResult::TooLarge},
+        {u"kz37.dat", 0, platform::ReadResult::TooLarge},
+        {u"missing.dat", 1000, platform::ReadResult::Failed},
+        {u"sub", 1000, platform::ReadResult::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.largest));
+        std::string bytes = "stale";
+        EXPECT_EQ(platform::ReadFileBytes(PathOf(c.name), c.largest, bytes), c.result);
+        EXPECT_EQ(bytes, c.result == platform::ReadResult::Read ? contents : "");
+        if (c.result != platform::ReadResult::Read) {
+            EXPECT_FALSE(platform::LastFileError().empty());
+        }
+    }
+    std::string bytes;
+    ASSERT_EQ(platform::ReadFileBytes(PathOf(u"kz37.dat"), 999, bytes),
+              platform::ReadResult::TooLarge);
+    const std::u16string tooLarge = platform::LastFileError();
+    ASSERT_EQ(platform::ReadFileBytes(PathOf(u"missing.dat"), 999, bytes),
+              platform::ReadResult::Failed);
+    EXPECT_NE(platform::LastFileError(), tooLarge) << "each failure says its own reason";
+}
+
 TEST_F(TextFileTest, FileExistsAndRemoveFile_TakeOnlyRegularFiles) {
     PutBytes(u"寸法.dat", "x");
     fs::create_directory(folder / u"sub");
