@@ -43,6 +43,10 @@ inline constexpr const char16_t* kScaleMessage =
 // scale no layer group has, or a file far larger than the tools write.
 inline constexpr const char16_t* kBrokenChainMessage =
     u"kz37.dat に直前の垂直寸法線が正しく記録されていません。kz37 から作図し直して下さい。";
+// The system cannot convert the host's code page (Shift_JIS, CP932): every Japanese text of the
+// host's file and of the answer would be lost. {reason} is the system's.
+inline constexpr const char16_t* kNoConverterMessage =
+    u"文字コード（シフトJIS）の変換が使えませんので作図出来ません（{reason}）";
 inline constexpr const char16_t* kToolFolderBusyMessage =
     u"同じフォルダで kz37 か kz38 が実行中です。終了してから実行し直して下さい。";
 

@@ -264,6 +264,13 @@ void TForm1::FormShow() {
         Host.Close();
         return;
     }
+    // Without the code page's converters every Japanese text would be lost on the way in and out.
+    if (!platform::AnsiCodePageReady()) {
+        Host.ShowConfirmation(
+            FilledMessage(kNoConverterMessage, kReasonField, platform::LastFileError()));
+        Host.Close();
+        return;
+    }
     JG = std::make_unique<TJGdata>();
     const std::u16string hostFile = ExeDir + kTempFileName;
     hostFileReadError.clear();

@@ -25,6 +25,10 @@ enum class Unmarked { Ansi, Utf8WhenValid };
 // Bytes that do not decode and characters that cannot be encoded become a replacement
 // character; these never fail.
 std::u16string AnsiToUtf16(std::string_view bytes);
+// The ANSI code page's converters can be used. False, with the system's reason as LastFileError,
+// where they cannot be opened (a system without glibc's CP932 module): every Japanese character
+// would then be lost on the way in and out.
+bool AnsiCodePageReady() noexcept;
 std::string Utf16ToAnsi(std::u16string_view text);
 // UTF-8 without any mark; invalid sequences and lone surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view bytes);

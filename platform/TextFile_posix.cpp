@@ -35,7 +35,8 @@ const char* NativeUtf16() noexcept {
 // small conversion, and the tool converts from one thread only.
 class Converter {
   public:
-    Converter(const char* to, const char* from) noexcept : cd(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from) noexcept
+        : cd(iconv_open(to, from)), openError(Valid() ? 0 : errno) {}
     ~Converter() {
         if (Valid()) iconv_close(cd);
     }
@@ -47,9 +48,12 @@ class Converter {
         return iconv(cd, &in, &inLeft, &out, &outLeft);
     }
     void Reset() noexcept { iconv(cd, nullptr, nullptr, nullptr, nullptr); }
+    // Why iconv_open refused, as errno said; 0 when it did not.
+    int OpenError() const noexcept { return openError; }
 
   private:
     iconv_t cd;
+    int openError;
 };
 
 Converter& AnsiDecoder() {
@@ -235,6 +239,16 @@ void Remove(const Path& path) noexcept {
 }
 
 } // namespace native
+
+bool AnsiCodePageReady() noexcept {
+    for (const Converter* converter : {&AnsiDecoder(), &AnsiEncoder()}) {
+        if (converter->Valid()) continue;
+        errno = converter->OpenError();
+        native::RecordFileError();
+        return false;
+    }
+    return true;
+}
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
     // Code page 932 never gives more UTF-16 code units than it has bytes.

@@ -288,6 +288,11 @@ void Remove(const Path& path) noexcept {
 
 } // namespace native
 
+// The system's own code page is always there.
+bool AnsiCodePageReady() noexcept {
+    return true;
+}
+
 std::u16string AnsiToUtf16(std::string_view bytes) {
     std::u16string text;
     size_t start = 0;
