@@ -50,6 +50,18 @@ inline constexpr const char16_t* kNoConverterMessage =
 inline constexpr const char16_t* kToolFolderBusyMessage =
     u"同じフォルダで kz37 か kz38 が実行中です。終了してから実行し直して下さい。";
 
+// kz38 in a saved drawing that has no chain recorded, while kz37.dat's chain was drawn in another
+// drawing, {drawing}. Asked in the dialog run, where a drawing saved under a new name may take its
+// chain over; said as a refusal without the dialog (/q).
+inline constexpr const char16_t* kOtherDrawingQuestion =
+    u"この図面には継ぎ足す垂直寸法線が記録されていません。\n"
+    u"直前の垂直寸法線は図面「{drawing}」のものです。\n"
+    u"図面を別の名前で保存した場合など、その寸法線をこの図面で継ぎ足しますか？\n"
+    u"（いいえ：この図面の寸法線は kz37 から作図して下さい）";
+inline constexpr const char16_t* kOtherDrawingMessage =
+    u"この図面には継ぎ足す垂直寸法線が記録されていません。直前の垂直寸法線は図面「{drawing}」"
+    u"のものです。この図面の寸法線は kz37 から作図して下さい。";
+
 // ---- Refusals of a run after OK ----
 inline constexpr const char16_t* kInsideMessage =
     u"直前作図した垂直寸法線の内側を指定する事は出来ません。";
@@ -61,6 +73,7 @@ inline constexpr const char16_t* kOverflowMessage = u"寸法が大きすぎて�
 inline constexpr std::u16string_view kFileField = u"{file}";
 inline constexpr std::u16string_view kReasonField = u"{reason}";
 inline constexpr std::u16string_view kArgumentField = u"{argument}";
+inline constexpr std::u16string_view kDrawingField = u"{drawing}";
 // A file of the tool's folder exists but could not be read; the reason is the system's words.
 inline constexpr const char16_t* kUnreadMessage =
     u"{file} を読み込めませんでした（{reason}）。作図は行われていません。";
@@ -73,10 +86,11 @@ inline constexpr const char16_t* kUnwrittenMessage =
 inline constexpr const char16_t* kLockUnusableMessage =
     u"{file} を使えませんでした（{reason}）。kz37 と kz38 が実行中でなければ {file} "
     u"を削除してから実行し直して下さい。";
-// The answer failed after the settings were replaced, and the old settings could not be put back:
-// the stored chain now runs ahead of the drawing, and only a new chain is sure.
+// The answer failed after the settings were replaced, and the old settings (kz37.dat, or the file
+// of chains per drawing) could not be put back: the stored chain now runs ahead of the drawing,
+// and only a new chain is sure.
 inline constexpr const char16_t* kNotRestoredMessage =
-    u"kz37.dat を元に戻せませんでした（{reason}）。直列寸法は kz37 から作図し直して下さい。";
+    u"{file} を元に戻せませんでした（{reason}）。直列寸法は kz37 から作図し直して下さい。";
 // The exe was started with an argument other than the quick switch: a slip in its batch file.
 inline constexpr const char16_t* kUnknownArgumentMessage =
     u"引数「{argument}」は使えません。\n"

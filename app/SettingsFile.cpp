@@ -159,9 +159,35 @@ std::u16string SettingsText(const platform::TCheckBox& box) {
 bool SettingsChainIsWhole(const std::vector<std::u16string>& lines, bool lastLineEnded) noexcept {
     if (lines.size() < SettingsLine::Count) return false;
     if (lines.size() == SettingsLine::Count && !lastLineEnded) return false;
-    for (int32_t line = SettingsLine::LayerGroup; line < SettingsLine::Count; ++line)
-        if (!TextIsReal(lines[static_cast<size_t>(line)])) return false;
-    return IsLayerGroupScale(TextToReal(lines[SettingsLine::Scale]));
+    return ChainLinesAreWhole(std::span(lines).subspan(SettingsLine::LayerGroup, kChainLineCount));
+}
+
+bool ChainLinesAreWhole(std::span<const std::u16string> chain) noexcept {
+    if (chain.size() != kChainLineCount) return false;
+    for (const std::u16string& line : chain)
+        if (!TextIsReal(line)) return false;
+    return IsLayerGroupScale(TextToReal(chain[SettingsLine::Scale - SettingsLine::LayerGroup]));
+}
+
+std::vector<std::u16string> ChainLinesAsSaved(std::span<const std::u16string> chain) {
+    std::vector<std::u16string> saved;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const int32_t line = SettingsLine::LayerGroup + static_cast<int32_t>(i);
+        const SettingsKind kind = SettingsKindOf(line);
+        saved.push_back(kind == SettingsKind::LayerGroup
+                            ? SettingsText(SettingsInteger(kind, chain[i]))
+                            : SettingsText(SettingsReal(kind, chain[i])));
+    }
+    return saved;
+}
+
+void ReadChainLines(TForm1& form, std::span<const std::u16string> chain) {
+    for (const SettingsField& field : kSettingsFields) {
+        const auto at = static_cast<size_t>(field.line - SettingsLine::LayerGroup);
+        if (field.line < SettingsLine::LayerGroup || at >= chain.size()) continue;
+        std::visit([&](auto member) { ReadSettingsValue(form.*member, field.kind, chain[at]); },
+                   field.target);
+    }
 }
 
 std::u16string TextAsTyped(std::u16string_view line, int32_t maxLength) {

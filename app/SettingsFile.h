@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ enum : int32_t {
 };
 } // namespace SettingsLine
 
+class TForm1;
+
 // The scales a layer group can have: above the smallest, up to the largest. The scale the host
 // hands over and the one kz37.dat stores are held to the same bounds, so that a chain stored
 // at a scale accepted from the host reads back at that scale.
@@ -82,6 +85,16 @@ enum class SettingsKind {
 // failing this describes no chain to extend.
 bool SettingsChainIsWhole(const std::vector<std::u16string>& lines, bool lastLineEnded) noexcept;
 
+// A chain on its own, as the file's last nine lines hold it: its layer group, scale and angle,
+// then its three points.
+inline constexpr int32_t kChainLineCount = SettingsLine::Count - SettingsLine::LayerGroup;
+// Each of the nine lines is a number, the scale one a layer group can have.
+bool ChainLinesAreWhole(std::span<const std::u16string> chain) noexcept;
+// The nine lines as the file writes what it reads of them.
+std::vector<std::u16string> ChainLinesAsSaved(std::span<const std::u16string> chain);
+// Applies the nine lines to the form's plg, psc, pjk and p1x to p3y.
+void ReadChainLines(TForm1& form, std::span<const std::u16string> chain);
+
 // A text line as its edit takes it: without control characters, which no one can type into a
 // single-line field, and cut at the edit's character limit.
 std::u16string TextAsTyped(std::u16string_view line, int32_t maxLength);
@@ -92,8 +105,6 @@ double SettingsReal(SettingsKind kind, const std::u16string& line) noexcept;
 
 // The kind of a line (0 to SettingsLine::Count - 1): the settings table's, in SettingsFile.cpp.
 SettingsKind SettingsKindOf(int32_t line) noexcept;
-
-class TForm1;
 
 // Applies the lines to the form one after the other, up to the last line present.
 void ReadSettingsLines(TForm1& form, const std::vector<std::u16string>& lines);

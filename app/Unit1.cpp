@@ -6,6 +6,7 @@
 #include "app/DialogInputs.h"
 #include "app/Messages.h"
 
+#include "platform/FileSet.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
@@ -289,12 +290,14 @@ void TForm1::FormShow() {
     }
 
     const bool settingsFound = OpenDatFile();
+    OpenChainsFile();
     // Refused before the user fills in anything, closing at once with nothing written.
     if (const std::u16string refusal = RefusalAtShow(settingsFound); !refusal.empty()) {
         Host.ShowConfirmation(refusal);
         Host.Close();
         return;
     }
+    if (Tool.NeedsSettingsFile && !ChooseDrawingChain()) return;
     // The first run ever: the value takes the current text type, so that OK works at once.
     if (!settingsFound) ChooseCurrentTextType();
     Host.MoveForm(Fmx, Fmy);
@@ -327,8 +330,13 @@ bool TForm1::TakeToolFolder() noexcept {
                 unusable.reason));
             return false;
         }
-        // Only a run holding the lock clears a killed run's leftovers: no other writes there.
-        platform::RemoveStaleTemporaryFiles({DatFile, ExeDir + kTempFileName});
+        // A run killed while it put its files in place left them for this one to finish or undo,
+        // before anything reads them. Only a run holding the lock does it, and clears a killed
+        // run's leftovers: no other writes there. Where another folder's run was killed, its
+        // leftovers wait for that folder's next run.
+        platform::RecoverReplacement(ExeDir + kJournalFileName);
+        platform::RemoveStaleTemporaryFiles(
+            {DatFile, ExeDir + kTempFileName, ExeDir + kChainsFileName}, kJournalFileName);
         return true;
     } catch (const std::bad_alloc&) {
         ToolFolderLock.Release();

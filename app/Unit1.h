@@ -5,6 +5,7 @@
 // the run takes from them, in app/DialogInputs.h; every text a box shows is in app/Messages.h.
 #pragma once
 
+#include "app/DrawingChains.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/FolderLock.h"
 #include "platform/FormModel.h"
@@ -63,9 +64,12 @@ struct RunInputs : DimTextOptions {
 // outcome: the answer with the settings, or the settings alone, or nothing at all.
 struct RunOutcome {
     // The answer for the host, as the exchange file's bytes; none when nothing was drawn.
-    std::optional<std::string> Answer;
+    std::optional<std::string> Answer{};
     // The 31 lines of kz37.dat; none when the file stays as it is.
-    std::optional<std::vector<std::u16string>> Settings;
+    std::optional<std::vector<std::u16string>> Settings{};
+    // The lines of the file of chains per drawing; none when it stays as it is (nothing drawn, or
+    // drawn in a drawing never saved).
+    std::optional<std::vector<std::u16string>> Chains{};
 };
 
 // Where the picked point lies against the previous chain, along the axis frame's y direction.
@@ -96,6 +100,9 @@ extern const ToolKind kKz37Tool;
 // settings file both tools share.
 inline constexpr const char16_t* kTempFileName = u"JWC_TEMP.TXT";
 inline constexpr const char16_t* kDatFileName = u"kz37.dat";
+// Lies in the tool's folder only while a run puts its files in place: a run killed then leaves it
+// for the next run, which finishes or undoes what it finds.
+inline constexpr const char16_t* kJournalFileName = u"kz37.commit";
 
 // The lock file both tools take in their folder, beside kz37.dat, and how long a run waits for
 // another that holds it: long enough for a run that has just pressed OK to write its files, short
@@ -225,6 +232,12 @@ class TForm1 {
     } datFileAsLoaded;
     // Why the host's file, which is there, could not be read; empty when it was.
     std::u16string hostFileReadError;
+    // The chain of each drawing, newest first, and the file as loaded, for putting back.
+    std::vector<DrawingChain> drawingChains;
+    struct {
+        bool existed = false;
+        std::optional<std::string> bytes;
+    } chainsFileAsLoaded;
 
     platform::TLabel& AddLabel(platform::TControl& parent, const std::u16string& caption,
                                int32_t left, int32_t top, int32_t width,
@@ -243,6 +256,13 @@ class TForm1 {
     bool TakeToolFolder() noexcept;
     // Why the tool cannot work on the files it was shown; empty when it can.
     std::u16string RefusalAtShow(bool settingsFound) const;
+    // Loads the chain of each drawing from its file; none where it cannot be read.
+    void OpenChainsFile();
+    // Puts the chain kz38 extends in this drawing into plg, psc, pjk and p1x to p3y: its own
+    // recorded one, or kz37.dat's where none is. False, when the dialog has closed, where
+    // kz37.dat's chain is another drawing's and the user does not take it over (or cannot be
+    // asked).
+    bool ChooseDrawingChain();
     // The host handed over every point the tool needs.
     bool PickedPointsHandedOver() const noexcept;
     // Picked point n as the host handed it over; (0, 0) when it did not.
@@ -277,8 +297,7 @@ class TForm1 {
     bool FinishAnswer(bool overflowed);
 
     // ---- Steps of SaveRunFiles ----
-    bool SaveDrawnRun(const std::string& answer, const std::vector<std::u16string>& settings);
-    bool PutBackLoadedSettings();
+    bool SaveDrawnRun(const RunOutcome& outcome);
     // Tells the user that `fileName` could not be written, with the system's reason.
     void ReportUnwritten(const char16_t* fileName, const std::u16string& reason);
 };

@@ -1,9 +1,10 @@
-// The end of a run: the answer for the host and the settings file written as one outcome, so that
-// the chain kz37.dat holds is always the chain the host drew; a file that could not be written is
-// named to the user with the system's reason.
+// The end of a run: the answer for the host, kz37.dat and the file of chains per drawing written
+// as one outcome, so that the chains they hold are always those the host drew; a file that could
+// not be written is named to the user with the system's reason.
 #include "app/Unit1.h"
 
 #include "app/Messages.h"
+#include "platform/FileSet.h"
 #include "platform/TextFile.h"
 #include "util/MyFunc.h"
 
@@ -20,50 +21,41 @@ bool TForm1::SaveDatFile(const std::vector<std::u16string>& lines) {
 }
 
 bool TForm1::SaveRunFiles(const RunOutcome& outcome) {
-    if (outcome.Answer && outcome.Settings) return SaveDrawnRun(*outcome.Answer, *outcome.Settings);
+    if (outcome.Answer && outcome.Settings) return SaveDrawnRun(outcome);
     if (outcome.Settings) SaveDatFile(*outcome.Settings);
     return false;
 }
 
-// Everything that needs room comes first: both new files are written in full beside the old
-// ones. The two renames then follow one right after the other, the settings first: should the
-// answer, the one file the host reads, fail after them, the settings as loaded go back and the
-// host draws nothing. A process killed between the two renames leaves the new chain beside the
-// host's own file, which the host reads as not run; that window is two renames wide.
-bool TForm1::SaveDrawnRun(const std::string& answerBytes,
-                          const std::vector<std::u16string>& settingsLines) {
+// The answer goes last: the host reads it, so the run has drawn once it is in place. The files
+// before it hold the chain it extends, and go back as they were loaded (under the folder lock, so
+// as they still were) should the answer fail; a process killed between two renames leaves a
+// journal by which the next run does the same.
+bool TForm1::SaveDrawnRun(const RunOutcome& outcome) {
     const std::u16string answerPath = ExeDir + kTempFileName;
-    platform::PendingFile settings, answer;
-    if (!settings.Prepare(DatFile, platform::EncodeTextLines(settingsLines, true),
-                          platform::FlushToDisk::Yes)) {
-        ReportUnwritten(kDatFileName, platform::LastFileError());
-        return false;
+    std::vector<platform::FileReplacement> files;
+    std::vector<const char16_t*> names;
+    if (outcome.Chains) {
+        files.push_back({ExeDir + kChainsFileName, platform::EncodeTextLines(*outcome.Chains, true),
+                         platform::FlushToDisk::Yes, chainsFileAsLoaded.existed,
+                         chainsFileAsLoaded.bytes});
+        names.push_back(kChainsFileName);
     }
+    files.push_back({DatFile, platform::EncodeTextLines(*outcome.Settings, true),
+                     platform::FlushToDisk::Yes, datFileAsLoaded.existed, datFileAsLoaded.bytes});
+    names.push_back(kDatFileName);
     // The host reads the answer at once and discards it: it need not wait for the disk.
-    bool settingsReplaced = false;
-    if (answer.Prepare(answerPath, answerBytes, platform::FlushToDisk::No)) {
-        if (!settings.Commit()) {
-            ReportUnwritten(kDatFileName, platform::LastFileError());
-            return false;
-        }
-        settingsReplaced = true;
-        if (answer.Commit()) return true;
-    }
-    const std::u16string answerReason = platform::LastFileError();
-    const bool restored = !settingsReplaced || PutBackLoadedSettings();
-    const std::u16string restoreReason = platform::LastFileError();
-    // The host's own input must not pass for the answer: without an answer there is no file.
-    if (FileExistsSafe(answerPath)) DeleteFileSafe(answerPath);
-    ReportUnwritten(kTempFileName, answerReason);
-    if (!restored)
-        Host.ShowConfirmation(FilledMessage(kNotRestoredMessage, kReasonField, restoreReason));
-    return false;
-}
+    files.push_back({answerPath, *outcome.Answer, platform::FlushToDisk::No, true, std::nullopt});
+    names.push_back(kTempFileName);
 
-// Written only when an answer's rename failed, which takes no room: the new settings took the
-// old ones' place a moment before. Made to survive a power cut like any settings file; where
-// there was none, the new one goes.
-bool TForm1::PutBackLoadedSettings() {
-    if (datFileAsLoaded.bytes) return platform::WriteFileReplacing(DatFile, *datFileAsLoaded.bytes);
-    return !datFileAsLoaded.existed && platform::RemoveFile(DatFile);
+    const platform::ReplaceResult result =
+        platform::ReplaceFilesAsOne(files, ExeDir + kJournalFileName);
+    if (result.replaced) return true;
+    // The host's own input must not pass for the answer: without an answer there is no file.
+    if (result.failed + 1 == files.size() && FileExistsSafe(answerPath)) DeleteFileSafe(answerPath);
+    ReportUnwritten(result.failed < names.size() ? names[result.failed] : kJournalFileName,
+                    result.reason);
+    if (!result.putBack)
+        Host.ShowConfirmation(
+            FileMessage(kNotRestoredMessage, names[result.notPutBack], result.putBackReason));
+    return false;
 }

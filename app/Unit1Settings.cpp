@@ -1,6 +1,7 @@
 // TForm1 and the settings file kz37.dat it shares with the sibling tool kz37: loading it when the
 // dialog is shown and the lines a run leaves to save, both by the one table of fields in
 // SettingsFile.cpp (Unit1Save.cpp writes them).
+#include "app/Messages.h"
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
 
@@ -52,12 +53,65 @@ bool TForm1::OpenDatFile() {
 }
 
 // The chain as the run left it, in drawing units of the current scale, with the frame the
-// exchange data describes.
+// exchange data describes; in a saved drawing, recorded as that drawing's chain too.
 RunOutcome TForm1::Drawn() {
     plg = JG->CurLGrp;
     psc = CurrentScale();
     pjk = JG->Jikukaku;
-    return {.Answer = JG->BuildTempBytes(), .Settings = SettingsLinesOf(*this)};
+    RunOutcome outcome{.Answer = JG->BuildTempBytes(), .Settings = SettingsLinesOf(*this)};
+    if (!JG->ZumenFile.empty()) {
+        DrawingChain drawn{JG->ZumenFile, std::vector<std::u16string>(outcome.Settings->begin() +
+                                                                          SettingsLine::LayerGroup,
+                                                                      outcome.Settings->end())};
+        outcome.Chains = DrawingChainsLines(WithNewestChain(drawingChains, std::move(drawn)));
+    }
+    return outcome;
+}
+
+void TForm1::OpenChainsFile() {
+    const std::u16string path = ExeDir + kChainsFileName;
+    drawingChains.clear();
+    chainsFileAsLoaded = {};
+    chainsFileAsLoaded.existed = FileExistsSafe(path);
+    if (!chainsFileAsLoaded.existed) return;
+    try {
+        // A file that cannot be read, or is far too large to be ours, holds no chain: each
+        // drawing then starts as if none had been recorded, and the next drawn run writes the
+        // file anew.
+        std::string bytes;
+        if (platform::ReadFileBytes(path, kLargestChainsFile, bytes) != platform::ReadResult::Read)
+            return;
+        platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+        std::vector<std::u16string> lines;
+        platform::SplitLines(
+            platform::DecodeText(bytes, encoding, platform::Unmarked::Utf8WhenValid), lines);
+        drawingChains = ReadDrawingChains(lines);
+        chainsFileAsLoaded.bytes = std::move(bytes);
+    } catch (const std::bad_alloc&) {
+        drawingChains.clear();
+        chainsFileAsLoaded.bytes.reset();
+    }
+}
+
+// A drawing with a path continues the chain recorded for it, whatever was drawn elsewhere since.
+// Without one recorded, kz37.dat's chain is continued here when it was drawn in a drawing never
+// saved; when it was drawn in another saved drawing, it lies elsewhere in that drawing's frame:
+// only the user can say that this drawing is that one under a new name.
+bool TForm1::ChooseDrawingChain() {
+    const std::u16string& drawing = JG->ZumenFile;
+    if (drawing.empty()) return true;
+    if (const DrawingChain* own = ChainOfDrawing(drawingChains, drawing)) {
+        ReadChainLines(*this, own->Chain);
+        return true;
+    }
+    const DrawingChain* last = DrawingOfLastChain(drawingChains, loadedChainLines);
+    if (!last) return true;
+    if (!Quick && Host.AskYesNo(FilledMessage(kOtherDrawingQuestion, kDrawingField, last->Drawing)))
+        return true;
+    if (Quick)
+        Host.ShowConfirmation(FilledMessage(kOtherDrawingMessage, kDrawingField, last->Drawing));
+    Host.Close();
+    return false;
 }
 
 // The options and the dialog's place as they are now, the chain as loaded.

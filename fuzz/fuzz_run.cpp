@@ -39,6 +39,7 @@ constexpr std::string_view kSeparator = "\n@@\n";
 const std::string kTempName = platform::Utf16ToUtf8(kTempFileName);
 const std::string kDatName = platform::Utf16ToUtf8(kDatFileName);
 const std::string kLockName = platform::Utf16ToUtf8(kToolLockFileName);
+const std::string kChainsName = platform::Utf16ToUtf8(kChainsFileName);
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_run: %s\n", what);
@@ -393,6 +394,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::SetWriteFailureForTest(s.writeFails);
 
     CapturingHost host;
+    bool okPressed = false;
     host.Left = s.left;
     host.Top = s.top;
     {
@@ -410,6 +412,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         // A dialog still open is closed by its close box.
+        okPressed = form.OKflag;
         form.FormClose();
         if (host.answerLines) {
             for (double v : {form.p1x, form.p1y, form.p2x, form.p2y, form.p3x, form.p3y})
@@ -422,10 +425,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!testsupport::IsToolMessage(text))
             Fail("a box shows a text that is not the tool's own");
     for (const auto& name : FolderNames())
-        if (name != kTempName && name != kDatName && name != kLockName)
+        if (name != kTempName && name != kDatName && name != kLockName && name != kChainsName)
             Fail("a stray file is left behind");
     const FolderEntry answer = Observe(kTempName);
     const FolderEntry settings = Observe(kDatName);
+    const FolderEntry chains = Observe(kChainsName);
+    // Refused before the dialog opened, cancelled, or closed by its close box: nothing changes.
+    if (!okPressed && (!Same(answer, s.host) || !Same(settings, s.settings)))
+        Fail("a run without OK changed a file");
+    // The chains per drawing are recorded with a drawn answer only.
+    if (chains.kind != FolderEntry::Kind::Absent &&
+        !(host.answerLines && answer.kind == FolderEntry::Kind::File && !Same(answer, s.host)))
+        Fail("the chains per drawing changed without an answer");
     CheckAnswer(s, host, answer);
     CheckSettings(s, settings);
     CheckChainFollowsTheAnswer(s, answer, settings);

@@ -403,14 +403,17 @@ bool PendingFile::Commit(FlushToDisk flushFirst) noexcept {
         renamed = ready && native::Rename(paths->temporary, paths->destination, writeThrough);
         if (ready && !renamed) native::RecordFileError();
     }
-    if (!renamed) native::Remove(paths->temporary);
-    paths.reset();
+    if (renamed) paths.reset();
     return renamed;
 }
 
 void PendingFile::Drop() noexcept {
     if (paths) native::Remove(paths->temporary);
     paths.reset();
+}
+
+std::u16string PendingFile::TemporaryPath() const {
+    return paths ? native::FromPath(paths->temporary) : std::u16string();
 }
 
 bool WriteFileReplacing(const std::u16string& path, std::string_view bytes,

@@ -97,9 +97,12 @@ class PendingFile {
     bool Prepare(const std::u16string& path, std::string_view bytes, FlushToDisk flush) noexcept;
     // Renames the prepared file over the file it replaces; `flushFirst` makes one prepared without
     // a flush reach the disk before. False, with LastFileError, when that failed (or nothing was
-    // prepared); the prepared file is removed then and the old one stays.
+    // prepared); the old file stays then, and the prepared one until Drop or the end of this
+    // object, so that whoever waits on it can still tell that it was never put in place.
     bool Commit(FlushToDisk flushFirst = FlushToDisk::No) noexcept;
     void Drop() noexcept;
+    // The prepared file's own path while it waits; empty when nothing waits.
+    std::u16string TemporaryPath() const;
 
   private:
     // The new file and the one it replaces (`requested` with its links followed), as the system
@@ -122,7 +125,10 @@ bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string
 // own pattern whose process is no longer running, or is this one (call it before this process
 // starts writing there), and only when the name is a regular file lying there itself. A link
 // under such a name, a folder, or anything else stays, and nothing is deleted through a link.
-void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept;
+// A folder holding a file named `unlessHolding` is left alone: what lies there belongs to an
+// unfinished replacement that its own next run finishes.
+void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths,
+                               std::u16string_view unlessHolding = {}) noexcept;
 
 // A regular file (not a folder) exists at `path`, following symbolic links.
 bool FileExists(const std::u16string& path) noexcept;

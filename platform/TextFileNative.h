@@ -60,6 +60,7 @@ void RecordFault(Fault fault) noexcept;
 // The path as the file functions take it; false, recorded as an invalid name, for a path they
 // cannot express (empty, or holding a NUL).
 bool ToPath(const std::u16string& path, Path& native);
+std::u16string FromPath(const Path& native);
 // Where a write to `path` lands. A symbolic link, or a chain of them, is followed to the file it
 // finally names, so that a settings file shared through a link stays shared and the link stays a
 // link. A dangling link is a missing file: the new file takes the link's place, as it always has.

@@ -133,6 +133,10 @@ void RecordFault(Fault fault) noexcept {
     RecordFileError();
 }
 
+std::u16string FromPath(const Path& native) {
+    return Utf8ToUtf16(native);
+}
+
 bool ToPath(const std::u16string& path, Path& native) {
     if (path.empty() || path.find(u'\0') != std::u16string::npos) {
         errno = EINVAL;
@@ -329,14 +333,17 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     return bytes;
 }
 
-void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept {
+void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths,
+                               std::u16string_view unlessHolding) noexcept {
     try {
         std::vector<std::string> folders;
         for (const std::u16string& path : paths) {
             std::string native;
             if (!native::ToPath(path, native)) continue;
             const std::string folder = FolderOf(native::WriteDestination(native));
-            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            const bool kept = !unlessHolding.empty() &&
+                              FileExists(Utf8ToUtf16(folder) + std::u16string(unlessHolding));
+            if (!kept && std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(folder);
         }
         for (const std::string& folder : folders) {

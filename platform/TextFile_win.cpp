@@ -196,6 +196,10 @@ void RecordFault(Fault fault) noexcept {
     RecordFileError();
 }
 
+std::u16string FromPath(const Path& native) {
+    return native;
+}
+
 bool ToPath(const std::u16string& path, Path& native) {
     if (!Usable(path)) return false;
     native = path;
@@ -329,13 +333,16 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     return bytes;
 }
 
-void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths) noexcept {
+void RemoveStaleTemporaryFiles(std::initializer_list<std::u16string> paths,
+                               std::u16string_view unlessHolding) noexcept {
     try {
         std::vector<std::u16string> folders;
         for (const std::u16string& path : paths) {
             if (path.empty() || path.find(u'\0') != std::u16string::npos) continue;
             const std::u16string folder = FolderOf(native::WriteDestination(path));
-            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            const bool kept =
+                !unlessHolding.empty() && FileExists(folder + std::u16string(unlessHolding));
+            if (!kept && std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(folder);
         }
         for (const std::u16string& folder : folders) {

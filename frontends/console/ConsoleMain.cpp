@@ -145,7 +145,7 @@ bool SetInput(platform::TControl& control, const std::u16string& value) {
 void PrintHelp(TForm1& form) {
     const char* const refusedAtShow =
         kTool.NeedsSettingsFile ? "no kz37.dat" : "too few picked points";
-    std::printf("usage: %s [--dir DIR] [--ok | --cancel] [--INPUT=VALUE ...]\n"
+    std::printf("usage: %s [--dir DIR] [--ok | --cancel] [--continue-chain] [--INPUT=VALUE ...]\n"
                 "\n"
                 "Runs the %s dialog without a screen. DIR is the tool's folder holding\n"
                 "JWC_TEMP.TXT and kz37.dat (default: the folder of this executable).\n"
@@ -153,6 +153,10 @@ void PrintHelp(TForm1& form) {
                 "              1 when nothing was written (a failed check, a refusal, %s)\n"
                 "  --cancel    press Cancel: nothing is written, exit 0\n"
                 "  (neither)   print the dialog; on a terminal ask OK or Cancel, else Cancel\n"
+                "  --continue-chain\n"
+                "              in a saved drawing (the host's \"file=\") with no chain of its own\n"
+                "              while kz37.dat's chain is another drawing's: continue that chain\n"
+                "              here (the dialog's question answered はい); without it, いいえ\n"
                 "  --help      this text\n"
                 "Messages and status texts go to standard error. Exit 2: a usage error.\n"
                 "\n"
@@ -223,7 +227,9 @@ int main(int argc, char** argv) {
             PrintHelp(form);
             return kExitDone;
         }
-        if (arg == "--ok") {
+        if (arg == "--continue-chain") {
+            host.AnswerYes = true;
+        } else if (arg == "--ok") {
             ok = true;
         } else if (arg == "--cancel") {
             cancel = true;

@@ -92,13 +92,15 @@ int Finish(const Started& run) {
 }
 
 // The answer and the settings file a tool leaves when it runs alone on the prepared folder.
+// The example's drawing is saved: its chain is recorded per drawing too.
 struct Result {
-    std::string answer, settings;
+    std::string answer, settings, chains;
     bool operator==(const Result&) const = default;
 };
 
 Result ResultOf(const std::filesystem::path& folder) {
-    return {ReadBytes(folder / "JWC_TEMP.TXT"), ReadBytes(folder / "kz37.dat")};
+    return {ReadBytes(folder / "JWC_TEMP.TXT"), ReadBytes(folder / "kz37.dat"),
+            ReadBytes(folder / "kz37chains.dat")};
 }
 
 } // namespace
@@ -148,7 +150,8 @@ TEST(ParallelRuns, EveryFolderEndsAsOneRunsWholeResult) {
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"JWC_TEMP.TXT", "kz37.dat", "kz37.lock"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"JWC_TEMP.TXT", "kz37.dat", "kz37.lock",
+                                                   "kz37chains.dat"}));
     }
     RecordProperty("pairs", pairs);
     EXPECT_EQ(mixed, 0) << "of " << pairs << " pairs";

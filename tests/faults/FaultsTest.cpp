@@ -370,7 +370,7 @@ const DiskFault kDiskFaults[] = {
          f.Fill();
          return "";
      },
-     false, 1, kStatusTexts + Unwritten(kDatFileName, ENOSPC), std::nullopt},
+     false, 1, kStatusTexts + Unwritten(kChainsFileName, ENOSPC), std::nullopt},
     // A write over the limit fails like one to a full disk, instead of a signal ending the run: a
     // settings file with a long prefix is larger than the limit, which the messages are not.
     {"FileSizeLimit",
@@ -478,14 +478,19 @@ struct InjectedFault {
     std::vector<std::u16string> boxes;
 };
 
-// The settings are written first, so a disk that takes nothing stops a drawn run before its
-// answer: the host finds its own file, and the user is told what could not be written.
+// The chains, kept per drawing (the example's drawing is saved), and the settings are written
+// before the answer, so a disk that takes nothing stops a drawn run before its answer: the host
+// finds its own file, and the user is told what could not be written.
 TEST(Faults, AFailingDiskLeavesBothFilesAsTheyWere) {
-    const std::u16string unwritten = platform::Utf8ToUtf16(Unwritten(kDatFileName, EIO));
-    const std::u16string settingsUnwritten = unwritten.substr(0, unwritten.size() - 1);
+    auto unwrittenBox = [](const char16_t* file) {
+        const std::u16string line = platform::Utf8ToUtf16(Unwritten(file, EIO));
+        return line.substr(0, line.size() - 1);
+    };
+    const std::u16string chainsUnwritten = unwrittenBox(kChainsFileName);
+    const std::u16string settingsUnwritten = unwrittenBox(kDatFileName);
     const InjectedFault cases[] = {
-        {"drawn above the chain", "hp1 0 2500", true, {settingsUnwritten}},
-        {"drawn below the chain", "hp1 0 -800", true, {settingsUnwritten}},
+        {"drawn above the chain", "hp1 0 2500", true, {chainsUnwritten}},
+        {"drawn below the chain", "hp1 0 -800", true, {chainsUnwritten}},
         {"refused inside the chain", "hp1 0 500", true, {kInsideMessage, settingsUnwritten}},
         {"cancelled", "hp1 0 2500", false, {}},
     };
@@ -511,6 +516,7 @@ TEST(Faults, AFailingDiskLeavesBothFilesAsTheyWere) {
         EXPECT_EQ(screen.Boxes(), c.boxes);
         EXPECT_EQ(Observe(folder.File("JWC_TEMP.TXT")), hostBefore);
         EXPECT_EQ(Observe(folder.File("kz37.dat")), settingsBefore);
+        EXPECT_FALSE(fs::exists(folder.File("kz37chains.dat")));
         EXPECT_EQ(folder.Strays(), std::vector<std::string>{});
     }
 }

@@ -38,11 +38,12 @@ inline constexpr const char16_t* kFixedMessages[] = {
     kOverflowMessage,
 };
 
-// A message about a file of the tool's folder (kz37.dat or JWC_TEMP.TXT) with any reason.
+// A message about a file of the tool's folder (kz37.dat, JWC_TEMP.TXT, the file of chains per
+// drawing or the journal of a run putting them in place) with any reason.
 inline bool IsFileMessage(std::u16string_view message, std::u16string_view text) {
     const size_t reason = message.find(kReasonField);
     const std::u16string_view end = message.substr(reason + kReasonField.size());
-    for (const char16_t* file : {kDatFileName, kTempFileName}) {
+    for (const char16_t* file : {kDatFileName, kTempFileName, kChainsFileName, kJournalFileName}) {
         const std::u16string start =
             FilledMessage(std::u16string(message.substr(0, reason)), kFileField, file);
         if (text.size() >= start.size() + end.size() && text.starts_with(start) &&
