@@ -198,7 +198,7 @@ const ReadCase kReadCases[] = {
      "#bz is refused: it hands over paper millimetres, and the tools work in drawing units"},
     {"a # past the 10th byte is not seen", Batch("REM       #bz\r\n"), ""},
     {"directives after #e are not read", Batch("", "REM #bz\r\nkz38.exe\r\n"), ""},
-    {"a drawing file name", Batch("REM #hf\r\n"), "#hf is not honoured by kzhost"},
+    {"the drawing's file is handed over", Batch("REM #hf\r\n"), ""},
     {"layer states and names", Batch("REM #gn\r\n"), "#gn is not honoured by kzhost"},
     {"a memo with an early #", "REM #memo\r\n" + Batch("").substr(10),
      "#memo is not honoured by kzhost"},
