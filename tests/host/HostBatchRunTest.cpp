@@ -104,9 +104,15 @@ struct OutcomeCase {
     Chain after;
     PlanePoint picked; // point 1, drawing units at the host's 1:100
     const char* outcome;
+    // The chain the drawing's last drawn run left, kept in the work folder, and whether the
+    // drawing has a file the tools tell its chain by.
+    std::optional<Chain> recorded = std::nullopt;
+    bool named = false;
 };
 
 const Chain kChain{100, {0, 0}, {0, 1000}, {1500, 500}};
+// Another drawing's chain, drawn in last.
+const Chain kOtherChain{100, {0, 0}, {0, 3000}, {-1500, 500}};
 
 const OutcomeCase kOutcomes[] = {
     {"the first chain", std::nullopt, kChain, {0, 0}, "chain started"},
@@ -132,6 +138,27 @@ const OutcomeCase kOutcomes[] = {
      "chain started"},
     {"both ends new", kChain, {100, {0, 2000}, {0, 3000}, {1500, 500}}, {0, 2000}, "chain started"},
     {"the chain as it was", kChain, kChain, {0, 0}, "drawn"},
+    {"a named drawing's own chain, kz37.dat showing another's",
+     kOtherChain,
+     {100, {0, 0}, {0, 2500}, {1500, 500}},
+     {0, 2500},
+     "extended above",
+     kChain,
+     true},
+    {"an unnamed drawing: the tool folder's one chain",
+     kOtherChain,
+     {100, {0, 0}, {0, 2500}, {1500, 500}},
+     {0, 2500},
+     "chain started",
+     kChain,
+     false},
+    {"a named drawing with no run yet",
+     kChain,
+     {100, {0, 0}, {0, 2500}, {1500, 500}},
+     {0, 2500},
+     "extended above",
+     std::nullopt,
+     true},
 };
 
 TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
@@ -142,6 +169,14 @@ TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
         if (c.before) {
             ASSERT_TRUE(WriteChain(dir.path.u16string() + u"/kz37.dat", *c.before));
         }
+        if (c.recorded) {
+            ASSERT_TRUE(WriteChain(dir.path.u16string() + u"/chain.dat", *c.recorded));
+        }
+        if (c.named) {
+            kzhost::HostState host;
+            host.drawingFile = u"/d/plan.jww";
+            ASSERT_TRUE(work.SaveState(host));
+        }
         ASSERT_TRUE(WriteChain(dir.path.u16string() + u"/next.dat", c.after));
         kzhost::BatchFile batch;
         std::u16string error;
@@ -151,6 +186,9 @@ TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
             {{"/bin/sh", "-c", "cp next.dat kz37.dat; printf '0 0 1 1\\r\\n' > JWC_TEMP.TXT"}, 30});
         EXPECT_EQ(Utf8(result.last.outcome), c.outcome);
         EXPECT_EQ(result.last.run, 0);
+        // The drawing's chain is now the one the run left.
+        EXPECT_EQ(testsupport::ReadBytes(dir.File("chain.dat")),
+                  testsupport::ReadBytes(dir.File("kz37.dat")));
     }
 }
 
