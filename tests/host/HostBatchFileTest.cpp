@@ -35,38 +35,38 @@ const std::vector<kzhost::PointPrompt> kKz38Points = {{1, u"寸法を継ぎ足�
 const ShippedBatch kShipped[] = {
     {"kz37.bat",
      {u"REM kz37 垂直寸法線の作図（直列寸法の最初の寸法）", u"REM #jww", u"REM #cd", u"REM #zw",
-      u"REM #zz", u"REM #h0", u"REM #1 寸法を測る１点目を指示して下さい",
+      u"REM #zz", u"REM #h0", u"REM #hf", u"REM #1 寸法を測る１点目を指示して下さい",
       u"REM #2 寸法を測る２点目を指示して下さい", u"REM #3 寸法線の位置を指示して下さい", u"REM #e",
       u"kz37.exe"},
-     {"#jww", "#cd", "#zw", "#zz", "#h0", "#1", "#2", "#3", "#e"},
+     {"#jww", "#cd", "#zw", "#zz", "#h0", "#hf", "#1", "#2", "#3", "#e"},
      kKz37Points,
      "kz37.exe",
      {},
      false},
     {"kz38.bat",
      {u"REM kz38 垂直寸法線の作図＋（直列寸法を継ぎ足す）", u"REM #jww", u"REM #cd", u"REM #zw",
-      u"REM #zz", u"REM #h0", u"REM #hr", u"REM #1 寸法を継ぎ足す先の点を指示して下さい", u"REM #e",
-      u"kz38.exe"},
-     {"#jww", "#cd", "#zw", "#zz", "#h0", "#hr", "#1", "#e"},
+      u"REM #zz", u"REM #h0", u"REM #hf", u"REM #hr",
+      u"REM #1 寸法を継ぎ足す先の点を指示して下さい", u"REM #e", u"kz38.exe"},
+     {"#jww", "#cd", "#zw", "#zz", "#h0", "#hf", "#hr", "#1", "#e"},
      kKz38Points,
      "kz38.exe",
      {},
      true},
     {"kz37q.bat",
      {u"REM kz37q 垂直寸法線の作図（ダイアログなし・前回の設定で直列寸法を始める）", u"REM #jww",
-      u"REM #cd", u"REM #zw", u"REM #zz", u"REM #h0", u"REM #1 寸法を測る１点目を指示して下さい",
-      u"REM #2 寸法を測る２点目を指示して下さい", u"REM #3 寸法線の位置を指示して下さい", u"REM #e",
-      u"kz37.exe /q"},
-     {"#jww", "#cd", "#zw", "#zz", "#h0", "#1", "#2", "#3", "#e"},
+      u"REM #cd", u"REM #zw", u"REM #zz", u"REM #h0", u"REM #hf",
+      u"REM #1 寸法を測る１点目を指示して下さい", u"REM #2 寸法を測る２点目を指示して下さい",
+      u"REM #3 寸法線の位置を指示して下さい", u"REM #e", u"kz37.exe /q"},
+     {"#jww", "#cd", "#zw", "#zz", "#h0", "#hf", "#1", "#2", "#3", "#e"},
      kKz37Points,
      "kz37.exe",
      {"/q"},
      false},
     {"kz38q.bat",
      {u"REM kz38q 垂直寸法線の作図＋（ダイアログなし・前回の設定で継ぎ足す）", u"REM #jww",
-      u"REM #cd", u"REM #zw", u"REM #zz", u"REM #h0", u"REM #hr",
+      u"REM #cd", u"REM #zw", u"REM #zz", u"REM #h0", u"REM #hf", u"REM #hr",
       u"REM #1 寸法を継ぎ足す先の点を指示して下さい", u"REM #e", u"kz38.exe /q"},
-     {"#jww", "#cd", "#zw", "#zz", "#h0", "#hr", "#1", "#e"},
+     {"#jww", "#cd", "#zw", "#zz", "#h0", "#hf", "#hr", "#1", "#e"},
      kKz38Points,
      "kz38.exe",
      {"/q"},
@@ -149,6 +149,8 @@ TEST(HostBatchFile, ShippedFilesAreCodePage932WithCrLfAndTheirDirectivesInOrder)
         EXPECT_TRUE(batch.lineWidths);
         EXPECT_TRUE(batch.attributeBits);
         EXPECT_FALSE(batch.sheetSize);
+        // The tools keep a chain per drawing: the host must say which drawing is open.
+        EXPECT_TRUE(batch.drawingFile);
         EXPECT_EQ(batch.repeat, shipped.repeat);
     }
 }
