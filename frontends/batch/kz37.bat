@@ -4,6 +4,7 @@ REM #cd
 REM #zw
 REM #zz
 REM #h0
+REM #hf
 REM #1 寸法を測る１点目を指示して下さい
 REM #2 寸法を測る２点目を指示して下さい
 REM #3 寸法線の位置を指示して下さい

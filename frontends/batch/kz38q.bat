@@ -4,6 +4,7 @@ REM #cd
 REM #zw
 REM #zz
 REM #h0
+REM #hf
 REM #hr
 REM #1 ¡–@‚ðŒp‚¬‘«‚·æ‚Ì“_‚ðŽwŽ¦‚µ‚Ä‰º‚³‚¢
 REM #e

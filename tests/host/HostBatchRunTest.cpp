@@ -104,9 +104,15 @@ struct OutcomeCase {
     Chain after;
     PlanePoint picked; // point 1, drawing units at the host's 1:100
     const char* outcome;
+    // The chain the drawing's last drawn run left, kept in the work folder, and whether the
+    // drawing has a file the tools tell its chain by.
+    std::optional<Chain> recorded = std::nullopt;
+    bool named = false;
 };
 
 const Chain kChain{100, {0, 0}, {0, 1000}, {1500, 500}};
+// Another drawing's chain, drawn in last.
+const Chain kOtherChain{100, {0, 0}, {0, 3000}, {-1500, 500}};
 
 const OutcomeCase kOutcomes[] = {
     {"the first chain", std::nullopt, kChain, {0, 0}, "chain started"},
@@ -132,6 +138,27 @@ const OutcomeCase kOutcomes[] = {
      "chain started"},
     {"both ends new", kChain, {100, {0, 2000}, {0, 3000}, {1500, 500}}, {0, 2000}, "chain started"},
     {"the chain as it was", kChain, kChain, {0, 0}, "drawn"},
+    {"a named drawing's own chain, kz37.dat showing another's",
+     kOtherChain,
+     {100, {0, 0}, {0, 2500}, {1500, 500}},
+     {0, 2500},
+     "extended above",
+     kChain,
+     true},
+    {"an unnamed drawing: the tool folder's one chain",
+     kOtherChain,
+     {100, {0, 0}, {0, 2500}, {1500, 500}},
+     {0, 2500},
+     "chain started",
+     kChain,
+     false},
+    {"a named drawing with no run yet",
+     kChain,
+     {100, {0, 0}, {0, 2500}, {1500, 500}},
+     {0, 2500},
+     "extended above",
+     std::nullopt,
+     true},
 };
 
 TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
@@ -142,6 +169,14 @@ TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
         if (c.before) {
             ASSERT_TRUE(WriteChain(dir.path.u16string() + u"/kz37.dat", *c.before));
         }
+        if (c.recorded) {
+            ASSERT_TRUE(WriteChain(dir.path.u16string() + u"/chain.dat", *c.recorded));
+        }
+        if (c.named) {
+            kzhost::HostState host;
+            host.drawingFile = u"/d/plan.jww";
+            ASSERT_TRUE(work.SaveState(host));
+        }
         ASSERT_TRUE(WriteChain(dir.path.u16string() + u"/next.dat", c.after));
         kzhost::BatchFile batch;
         std::u16string error;
@@ -151,6 +186,9 @@ TEST(HostBatchRun, OutcomeSaysWhatTheRunDidToTheStoredChain) {
             {{"/bin/sh", "-c", "cp next.dat kz37.dat; printf '0 0 1 1\\r\\n' > JWC_TEMP.TXT"}, 30});
         EXPECT_EQ(Utf8(result.last.outcome), c.outcome);
         EXPECT_EQ(result.last.run, 0);
+        // The drawing's chain is now the one the run left.
+        EXPECT_EQ(testsupport::ReadBytes(dir.File("chain.dat")),
+                  testsupport::ReadBytes(dir.File("kz37.dat")));
     }
 }
 
@@ -411,6 +449,167 @@ TEST(HostBatchRun, AProgramNeitherBesideKzhostNorOnThePathIsNamed) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "kzhost: no no-such-kz beside kzhost or on the PATH\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path.string() + "/JWC_TEMP.TXT"));
+}
+
+// ---- The drawing's file --------------------------------------------------------------------
+
+// A batch file whose program keeps a copy of the file the host handed it: natively a script on the
+// PATH, under Wine a stand-in for wine doing the same in the tool's folder.
+class SeeingTool {
+  public:
+    SeeingTool() {
+        for (const char* program : {"kzseen", "wine"}) {
+            testsupport::WriteBytes(bin.File(program), "#!/bin/sh\ncp JWC_TEMP.TXT seen.txt\n");
+            std::filesystem::permissions(bin.File(program), std::filesystem::perms::owner_all);
+        }
+        testsupport::WriteBytes(bin.File("kzseen.exe"), "MZ");
+    }
+    // The batch file, with #hf or without it, written into `dir`.
+    static void WriteBatch(const ToolFolder& dir, bool drawingFile) {
+        testsupport::WriteBytes(dir.File("seen.bat"),
+                                std::string("REM m\r\nREM #jww\r\nREM #cd\r\nREM #h0\r\n") +
+                                    (drawingFile ? "REM #hf\r\n" : "") +
+                                    "REM #1 p\r\nREM #e\r\nkzseen.exe\r\n");
+    }
+    // kzhost with `args`, the stand-ins first on the PATH.
+    CommandResult Run(const ToolFolder& dir, const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {
+            "/usr/bin/env", "PATH=" + bin.path.string() + ":" + std::getenv("PATH"), KZHOST_TOOL};
+        argv.insert(argv.end(), args.begin(), args.end());
+        CommandResult result;
+        bool finished = false;
+        result.exitCode = kzhost::RunProgram(argv, dir.path.string(),
+                                             dir.path.string() + "/kzhost.log", 60, finished);
+        EXPECT_TRUE(finished);
+        platform::ReadFileBytes(kzhost::FromUtf8(dir.path.string() + "/kzhost.log"), result.output);
+        return result;
+    }
+    std::string WineExe() const { return bin.File("kzseen.exe").string(); }
+
+  private:
+    ToolFolder bin;
+};
+
+// "図面 表/平面図 1.jww" in code page 932; "表" ends in the byte of "\" (95 5C).
+const std::string kPlanCp932 = "\x90\x7D\x96\xCA \x95\x5C/\x95\xBD\x96\xCA\x90\x7D 1.jww";
+
+struct DrawingFileRun {
+    const char* name;
+    bool asked;                       // the batch file says #hf
+    std::vector<std::string> drawing; // the --drawing option, if any
+    std::string line;                 // the file= line the tool sees after "hq", "" for none
+    bool relative;                    // the line names the path from the current folder
+};
+
+const DrawingFileRun kDrawingFileRuns[] = {
+    {"#hf, a saved drawing",
+     true,
+     {"--drawing", "/d/図面 表/平面図 1.jww"},
+     "file=/d/" + kPlanCp932,
+     false},
+    {"#hf, a drawing never saved", true, {}, "", false},
+    {"no #hf, a saved drawing", false, {"--drawing", "/d/図面 表/平面図 1.jww"}, "", false},
+    {"a relative path, from the current folder",
+     true,
+     {"--drawing", "図面 表/平面図 1.jww"},
+     "file=" + kPlanCp932,
+     true},
+    {"a Windows path, as written",
+     true,
+     {"--drawing", "C:\\jww\\図面 表\\x.jww"},
+     "file=C:\\jww\\\x90\x7D\x96\xCA \x95\x5C\\x.jww",
+     false},
+};
+
+TEST(HostBatchRun, TheDrawingsFileFollowsHqWhereTheBatchFileAsksAndTheDrawingIsSaved) {
+    const SeeingTool tool;
+    for (const bool underWine : {false, true}) {
+        for (const DrawingFileRun& c : kDrawingFileRuns) {
+            SCOPED_TRACE(std::string(c.name) + (underWine ? ", under Wine" : ", natively"));
+            ToolFolder dir;
+            SeeingTool::WriteBatch(dir, c.asked);
+            std::vector<std::string> args = {"batch",    "--work",  dir.path.string(), "--bat",
+                                             "seen.bat", "--point", "0,2500"};
+            args.insert(args.end(), c.drawing.begin(), c.drawing.end());
+            if (underWine) args.insert(args.end(), {"--wine", tool.WineExe()});
+            const CommandResult result = tool.Run(dir, args);
+            EXPECT_EQ(result.exitCode, 0) << result.output;
+            EXPECT_EQ(result.output, "cancelled\n");
+            std::string line = c.line;
+            if (c.relative) line.insert(5, dir.path.string() + "/");
+            const std::string seen = FileOf(dir, "seen.txt");
+            EXPECT_TRUE(
+                seen.starts_with("hq\r\n" + (line.empty() ? "" : line + "\r\n") + "hk 0\r\n"))
+                << seen.substr(0, 120);
+            EXPECT_EQ(seen.find("file="), line.empty() ? std::string::npos : 4);
+        }
+    }
+}
+
+// A work folder is one open drawing: its file, once named, stays the drawing's for every later
+// run, batch and pick alike, until another is named.
+TEST(HostBatchRun, TheDrawingsFileIsTheWorkFoldersUntilAnotherIsNamed) {
+    const SeeingTool tool;
+    ToolFolder dir;
+    SeeingTool::WriteBatch(dir, true);
+    const std::string work = dir.path.string();
+    const std::vector<std::string> batch = {"batch",    "--work",  work,    "--bat",
+                                            "seen.bat", "--point", "0,2500"};
+    const std::vector<std::string> pick = {"pick",   "--work", work,    "--point",
+                                           "0,2500", "--kz38", "kzseen"};
+    struct Run {
+        std::vector<std::string> args;
+        const char* first; // the first lines the tool sees
+    };
+    const Run runs[] = {
+        {{"set", "--work", work, "--drawing", "/d/a b.jww"}, nullptr},
+        {batch, "hq\r\nfile=/d/a b.jww\r\nhk 0\r\n"},
+        {pick, "file=/d/a b.jww\r\nhk 0\r\n"},
+        {{"set", "--work", work, "--drawing", "/d/c.jww"}, nullptr},
+        {batch, "hq\r\nfile=/d/c.jww\r\nhk 0\r\n"},
+        {pick, "file=/d/c.jww\r\nhk 0\r\n"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.args.front() + " " + run.args.back());
+        std::filesystem::remove(dir.File("seen.txt"));
+        const CommandResult result = tool.Run(dir, run.args);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        if (run.first) {
+            EXPECT_TRUE(FileOf(dir, "seen.txt").starts_with(run.first)) << FileOf(dir, "seen.txt");
+        }
+    }
+}
+
+// A path the host's one line in code page 932 cannot carry whole is refused before anything is
+// written: kzhost would otherwise hand the tools another drawing's name.
+TEST(HostBatchRun, ADrawingsFileTheHostsLineCannotCarryIsRefused) {
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "a drawing's file needs a path"},
+        {"a line break", "/d/a\nb.jww", "a line break would end the host's file= line"},
+        {"a character beyond code page 932", "/d/plan \xF0\x9F\x98\x80.jww",
+         "code page 932, in which the host writes it, cannot hold every character"},
+        {"hangul", "/d/\xED\x95\x9C.jww",
+         "code page 932, in which the host writes it, cannot hold every character"},
+    };
+    const SeeingTool tool;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolFolder dir;
+        SeeingTool::WriteBatch(dir, true);
+        const CommandResult result =
+            tool.Run(dir, {"batch", "--work", dir.path.string(), "--bat", "seen.bat", "--point",
+                           "0,2500", "--drawing", c.path});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.output.starts_with("kzhost: bad value for --drawing: " + c.path + " (" +
+                                              c.reason + ")\nusage: kzhost"))
+            << result.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("host.txt")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("JWC_TEMP.TXT")));
+    }
 }
 
 } // namespace

@@ -197,6 +197,65 @@ TEST(HostExchangeFile, WritesOnlyWhatTheDirectivesAskForAndReadsBackThroughTJGda
     }
 }
 
+// The drawing's file, a path with blanks and kanji: "表" ends in the byte of "\\" (95 5C) in code
+// page 932, so only a whole-character encoding keeps the path as the host wrote it.
+const std::u16string kDrawing = u"C:\\jww\\図面 表\\平面図 1.jww";
+const std::string kDrawingBytes =
+    "C:\\jww\\\x90\x7D\x96\xCA \x95\x5C\\\x95\xBD\x96\xCA\x90\x7D 1.jww";
+
+struct DrawingFileCase {
+    const char* name;
+    bool asked;          // the batch file says #hf
+    std::u16string path; // empty: a drawing never saved
+    bool written;        // the file= line follows "hq"
+};
+
+const DrawingFileCase kDrawingFileCases[] = {
+    {"asked for, a saved drawing", true, kDrawing, true},
+    {"asked for, a drawing never saved", true, u"", false},
+    {"not asked for, a saved drawing", false, kDrawing, false},
+    {"a path of blanks at both ends", true, u" C:\\a b\\c.jww ", true},
+};
+
+TEST(HostExchangeFile, DrawingsFileFollowsHqOnlyWhereAskedForAndSavedAndReadsBackWhole) {
+    for (const DrawingFileCase& c : kDrawingFileCases) {
+        SCOPED_TRACE(c.name);
+        kzhost::HostState host = ExampleHost();
+        host.drawingFile = c.path;
+        const kzhost::BatchFile batch =
+            ReadBatch((c.asked ? "REM #hf\r\n" : "") + std::string("REM #zz\r\nREM #1 point\r\n"));
+        EXPECT_EQ(batch.drawingFile, c.asked);
+        const std::string bytes =
+            platform::EncodeTextLines(kzhost::HostExchangeLines(host, batch, {{0, 2500}}), false);
+        const std::string pathBytes = c.path == kDrawing ? kDrawingBytes : Utf8(c.path);
+        EXPECT_EQ(bytes, c.written ? "hq\r\nfile=" + pathBytes + "\r\n" + kExampleBytes.substr(4)
+                                   : kExampleBytes);
+
+        TJGdata jg;
+        ASSERT_TRUE(jg.OpenTempBytes(bytes));
+        EXPECT_EQ(Utf8(jg.ZumenFile), c.written ? Utf8(c.path) : "");
+        EXPECT_EQ(jg.IPointN, 1);
+        EXPECT_EQ(jg.CurLGrp, 1);
+    }
+}
+
+// kzhost keeps the drawing's file with the host's other settings, and pick, which has no batch
+// file, hands it over at the top of the file as the host hands it to a batch file with #hf.
+TEST(HostExchangeFile, DrawingsFileIsKeptInTheHostsStateAndHandedToPick) {
+    kzhost::HostState host = ExampleHost();
+    host.drawingFile = kDrawing;
+    const std::vector<std::u16string> header = kzhost::HostHeaderLines(host);
+    ASSERT_FALSE(header.empty());
+    EXPECT_EQ(platform::EncodeTextLines({header.front()}, false), "file=" + kDrawingBytes + "\r\n");
+    EXPECT_EQ(kzhost::HostStateFromLines(header).drawingFile, kDrawing);
+    EXPECT_EQ(kzhost::ExchangeFileLines(host, 0, 2500).front(), u"file=" + kDrawing);
+
+    host.drawingFile.clear();
+    for (const auto& line : kzhost::ExchangeFileLines(host, 0, 2500))
+        EXPECT_EQ(line.find(u"file="), std::u16string::npos) << Utf8(line);
+    EXPECT_EQ(kzhost::HostStateFromLines(kzhost::HostHeaderLines(host)).drawingFile, u"");
+}
+
 // The reader on files exactly as the host writes them: the example, and the same with an italic
 // font, blanks padding other values too, and a point of another number.
 struct HostFileCase {

@@ -4,7 +4,8 @@
 # UTF-8 with its mark and CR LF), then, unpacked into a temporary folder, a chain run from there
 # under Wine through kzhost and the zip's own batch files: kz37.bat starts it, kz38.bat extends
 # it, kz38.bat refuses a point inside it, the quick kz38q.bat extends it and refuses a point
-# without a dialog, and kz37q.bat starts a new one. xdotool presses Enter in each dialog and box;
+# without a dialog, and kz37q.bat starts a new one, all in a drawing whose file the host names to
+# the exes (file=, as the batch files ask with #hf). xdotool presses Enter in each dialog and box;
 # after each run the folder's files and the host's drawing are those of the Linux tools doing the
 # same.
 # usage: package-test.sh ZIP NATIVE_BIN OUT
@@ -103,6 +104,10 @@ native_tool=$work/native-tool
 mkdir -p "$native_tool" "$work/host" "$work/native-host"
 cp "$folder"/*.bat "$native_tool/"
 
+# The drawing the chain is drawn in, saved under a Windows path with blanks and kanji: both hosts
+# name it, and the exes and the Linux tools get the same file= line.
+drawing='C:\jww\図面 1\平面図 1階.jww'
+
 # step NAME BAT TITLE BOX OUTCOME POINTS...: kzhost runs BAT from the unpacked folder with the
 # zip's exe under Wine and the Linux tool on the copy; Enter in the dialog TITLE and, where BOX is
 # not "-", in the box of that title after it. A quick batch file (kz37q.bat, kz38q.bat) runs its
@@ -113,10 +118,11 @@ step() {
   local points=() point quick=no exe=${bat%.bat}
   for point in "$@"; do points+=(--point "$point"); done
   [[ $exe == *q ]] && quick=yes exe=${exe%q}
-  "$native_bin/kzhost" batch --work "$work/native-host" --bat "$native_tool/$bat" "${points[@]}" \
-    >"$work/$name.native.log" 2>&1 || fail "$name: the Linux tools: $(cat "$work/$name.native.log")"
-  "$native_bin/kzhost" batch --work "$work/host" --bat "$folder/$bat" "${points[@]}" \
-    --wine "$folder/$exe.exe" --timeout 90 </dev/null >"$work/$name.log" 2>&1 &
+  "$native_bin/kzhost" batch --work "$work/native-host" --drawing "$drawing" \
+    --bat "$native_tool/$bat" "${points[@]}" >"$work/$name.native.log" 2>&1 ||
+    fail "$name: the Linux tools: $(cat "$work/$name.native.log")"
+  "$native_bin/kzhost" batch --work "$work/host" --drawing "$drawing" --bat "$folder/$bat" \
+    "${points[@]}" --wine "$folder/$exe.exe" --timeout 90 </dev/null >"$work/$name.log" 2>&1 &
   pid=$!
   pids+=("$pid")
   local w
@@ -141,16 +147,26 @@ step() {
   echo "ok: $name"
 }
 
+# handed NAME: the file a refusal left in the unpacked folder is the one the host wrote for the
+# exe, "hq" and then the drawing's file in code page 932.
+handed() {
+  printf 'hq\r\nfile=%s\r\n' "$drawing" | iconv -f UTF-8 -t CP932 >"$work/handed"
+  cmp -s -n "$(wc -c <"$work/handed")" "$work/handed" "$folder/JWC_TEMP.TXT" ||
+    fail "$1: the exe was not handed the drawing's file: $(head -c 80 "$folder/JWC_TEMP.TXT")"
+}
+
 step kz37 kz37.bat 'kz37－垂直寸法線の作図' - 'chain started' 0,0 0,1000 1500,500
 step kz38-above kz38.bat 'kz38－垂直寸法線の作図＋' - 'extended above' 0,2500
 # A dialog's message goes to the screen, not to kzhost: the refusal reads as a run that drew
 # nothing, and the files say the rest.
 step kz38-inside kz38.bat 'kz38－垂直寸法線の作図＋' '確認' 'cancelled' 0,1000
 [ "$(head -c 3 "$folder/JWC_TEMP.TXT")" = $'hq\r' ] || fail "kz38-inside: an answer was written"
+handed kz38-inside
 # Pick after pick without the dialog, with the options of the last run: below the chain, then a
 # point inside it, refused in its box; and a new chain started by kz37q.bat.
 step kz38q-below kz38q.bat 'kz38－垂直寸法線の作図＋' - 'extended below' 0,-400
 step kz38q-inside kz38q.bat 'kz38－垂直寸法線の作図＋' '確認' 'cancelled' 0,500
 [ "$(head -c 3 "$folder/JWC_TEMP.TXT")" = $'hq\r' ] || fail "kz38q-inside: an answer was written"
+handed kz38q-inside
 step kz37q kz37q.bat 'kz37－垂直寸法線の作図' - 'chain started' 0,0 0,1000 3000,500
 echo "PASS: package"

@@ -33,9 +33,9 @@ constexpr Refusal kRefused[] = {
     {"#0", u"is refused: it makes a point the origin, and kz37 and kz38 must share one frame"},
 };
 
-// Directives that ask the host for more than kzhost keeps: a drawing file name (#hf), layer
-// states and names (#gn), entities selected by the user (all but #h0), and others it does not
-// know. It refuses them rather than write a file the host would not write.
+// Directives that ask the host for more than kzhost keeps: layer states and names (#gn),
+// entities selected by the user (all but #h0), and others it does not know. It refuses them rather
+// than write a file the host would not write.
 const char16_t* const kCannotHonour = u"is not honoured by kzhost";
 
 std::string Lower(std::string_view text) {
@@ -142,6 +142,8 @@ bool ApplyDirective(std::string_view directive, std::string_view rest, BatchFile
         batch.sheetSize = true;
     } else if (directive == "#hr") {
         batch.repeat = true;
+    } else if (directive == "#hf") {
+        batch.drawingFile = true;
     } else if (directive != "#jww" && directive != "#cd" && directive != "#h0" &&
                directive != "#e") {
         return Fail(error, quoted + u" " + kCannotHonour);
@@ -254,7 +256,10 @@ bool PointGroups(const BatchFile& batch, const std::vector<PlanePoint>& points,
 
 std::vector<std::u16string> HostExchangeLines(const HostState& state, const BatchFile& batch,
                                               const std::vector<PlanePoint>& points) {
-    std::vector<std::u16string> lines = {u"hq", u"hk " + RealToText(state.axisAngle)};
+    std::vector<std::u16string> lines = {u"hq"};
+    // A drawing never saved has no file to name: the host then writes no such line at all.
+    if (batch.drawingFile && !state.drawingFile.empty()) lines.push_back(DrawingFileLine(state));
+    lines.push_back(u"hk " + RealToText(state.axisAngle));
     std::u16string scales = u"hs";
     for (double scale : state.scales) scales += u" " + RealToText(scale);
     lines.push_back(scales);

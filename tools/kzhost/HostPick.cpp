@@ -50,6 +50,28 @@ StoredChain ReadStoredChain(const std::u16string& path) {
     return chain;
 }
 
+// A copy of kz37.dat as the drawing's last drawn run left it, in the work folder.
+const char16_t* const kDrawingChainFile = u"chain.dat";
+
+// The chain before a run. The tools keep a chain per drawing once the host names the drawing's
+// file, and kz37.dat then shows the chain of whichever drawing was drawn in last: a named
+// drawing's own chain is the one its last drawn run left. An unnamed drawing, or one with no run
+// yet, takes kz37.dat as it finds it, the one chain of the tool folder.
+StoredChain ChainBefore(const WorkFolder& work, const HostState& state,
+                        const std::u16string& datFile) {
+    if (!state.drawingFile.empty()) {
+        const StoredChain recorded = ReadStoredChain(work.Path(kDrawingChainFile));
+        if (recorded.present) return recorded;
+    }
+    return ReadStoredChain(datFile);
+}
+
+void RecordDrawingChain(const WorkFolder& work, const std::u16string& datFile) {
+    std::string settings;
+    if (platform::ReadFileBytes(datFile, settings))
+        platform::WriteFileReplacing(work.Path(kDrawingChainFile), settings);
+}
+
 // Points of chains stored at different scales compare on paper, to rounding.
 bool SamePaperPoint(const PlanePoint& stored, double storedScale, const PlanePoint& paper) {
     const double tolerance = 1e-9 * (1 + std::fabs(paper.x) + std::fabs(paper.y));
@@ -175,7 +197,8 @@ PickResult ExchangeWithTool(const WorkFolder& work, const std::u16string& toolDi
     std::u16string folder = toolDir;
     if (!folder.empty() && folder.back() != u'/') folder += u'/';
     const std::u16string exchangePath = folder + kTempFileName;
-    const StoredChain before = ReadStoredChain(folder + kDatFileName);
+    const std::u16string datFile = folder + kDatFileName;
+    const StoredChain before = ChainBefore(work, state, datFile);
     if (!platform::WriteFileReplacing(exchangePath, exchange)) {
         result.last.outcome = u"no exchange file: the tool's folder cannot be written";
         work.SaveLastRun(result.last);
@@ -209,8 +232,9 @@ PickResult ExchangeWithTool(const WorkFolder& work, const std::u16string& toolDi
             AppendRun(drawing, state, LinesReadBack(std::move(lines), readBack));
             work.SaveDrawingLines(drawing);
             result.last.run = static_cast<int32_t>(ReadDrawing(drawing).runs.size()) - 1;
-            result.last.outcome = DrawnOutcome(before, ReadStoredChain(folder + kDatFileName),
+            result.last.outcome = DrawnOutcome(before, ReadStoredChain(datFile),
                                                {result.last.paperX, result.last.paperY});
+            RecordDrawingChain(work, datFile);
         }
     }
     work.SaveLastRun(result.last);

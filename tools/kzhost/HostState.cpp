@@ -76,6 +76,7 @@ std::vector<std::u16string> TextTypeLines(const HostState& state, size_t colourW
 
 std::vector<std::u16string> HostHeaderLines(const HostState& state) {
     std::vector<std::u16string> lines;
+    if (!state.drawingFile.empty()) lines.push_back(DrawingFileLine(state));
     lines.push_back(u"hk " + RealToText(state.axisAngle));
     lines.push_back(Reals(u"hs", std::vector<double>(state.scales.begin(), state.scales.end())));
     lines.push_back(Reals(u"hzs", {state.sheetWidth, state.sheetHeight}));
@@ -111,6 +112,10 @@ std::vector<std::u16string> HostHeaderLines(const HostState& state) {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::u16string DrawingFileLine(const HostState& state) {
+    return u"file=" + state.drawingFile;
 }
 
 std::vector<std::u16string> AttributesInForceLines(const HostState& state) {
@@ -152,6 +157,7 @@ HostState HostStateFromLines(const std::vector<std::u16string>& lines) {
     for (const auto& [kept, read] : kCurrentWholes) state.*kept = jg.*read;
     for (const auto& [kept, read] : kCurrentReals) state.*kept = jg.*read;
     if (!jg.CurFont.empty()) state.font = jg.CurFont;
+    state.drawingFile = jg.ZumenFile;
     return state;
 }
 

@@ -33,6 +33,9 @@ struct HostState {
     double freeW = 2.5, freeH = 2.5, freeD = 0.0; // text type 0
     int32_t freeC = 1;
     std::u16string font = u"ＭＳ ゴシック";
+    // The open drawing's file, its full path as the host names it; empty while the drawing has
+    // never been saved. The tools tell one drawing's chain from another's by it.
+    std::u16string drawingFile;
 
     HostState();
     double CurrentScale() const { return scales[static_cast<size_t>(lgrp)]; }
@@ -41,8 +44,12 @@ struct HostState {
 // The text types as the header lines "hcw", "hch", "hcd" and "hcc", each colour right-aligned
 // in `colourWidth` characters (the host pads them to 6; 1 is no padding).
 std::vector<std::u16string> TextTypeLines(const HostState& state, size_t colourWidth);
-// The header lines of an exchange file, everything before the picked point: axis angle, scales,
-// sheet, text types, layer groups and layers with their names, then the current attributes.
+// The drawing's file as the host names it in an exchange file: "file=" and the whole path, blanks
+// included, which the tools read as the rest of the line.
+std::u16string DrawingFileLine(const HostState& state);
+// The header lines of an exchange file, everything before the picked point: the drawing's file
+// ("file=", where it has been saved), axis angle, scales, sheet, text types, layer groups and
+// layers with their names, then the current attributes.
 std::vector<std::u16string> HostHeaderLines(const HostState& state);
 // The exchange file the tool gets: the header and picked point 1 in current drawing units.
 std::vector<std::u16string> ExchangeFileLines(const HostState& state, double x, double y);
@@ -145,6 +152,7 @@ struct BatchFile {
     bool lineWidths = false;                // #zw
     bool attributeBits = false;             // #zz
     bool sheetSize = false;                 // #zs
+    bool drawingFile = false;               // #hf
     bool repeat = false;                    // #hr
     std::string program;                    // the program line's program, "kz38.exe"
     // Its arguments as written: none, or the quick switch ("/q"), with which the tool draws with
@@ -166,7 +174,8 @@ bool ReadBatchFile(std::string_view bytes, BatchFile& batch, std::u16string& err
 bool PointGroups(const BatchFile& batch, const std::vector<PlanePoint>& points,
                  std::vector<std::vector<PlanePoint>>& groups, std::u16string& error);
 
-// The exchange file the host writes for the batch file: "hq", the axis angle, the scales, the
+// The exchange file the host writes for the batch file: "hq", the drawing's file as "file=" and
+// its path (#hf, and only once the drawing has been saved), the axis angle, the scales, the
 // sheet (#zs), the text types with their colours padded as the host pads them, one "hp" line per
 // point in drawing units, the current group, layer, colour and line type, the width (#zw), the
 // text type and the font in angle brackets, and a closing "#".

@@ -30,8 +30,9 @@ const char* const kUsage =
     "usage: kzhost COMMAND --work DIR [options]\n"
     "\n"
     "A stand-in for the host CAD program. DIR holds the host's state (host.txt), the drawing\n"
-    "(drawing.txt, exchange lines) and what the last command did (lastrun.txt); the tool's\n"
-    "folder (--tool-dir, default DIR) holds JWC_TEMP.TXT and kz37.dat.\n"
+    "(drawing.txt, exchange lines), what the last command did (lastrun.txt) and kz37.dat as\n"
+    "the drawing's last run left it (chain.dat); the tool's folder (--tool-dir, default DIR)\n"
+    "holds JWC_TEMP.TXT and kz37.dat.\n"
     "\n"
     "commands:\n"
     "  batch  --bat FILE --point X,Y [--point X,Y]... [--wine EXE] [--cancel] [--tool-arg ARG]...\n"
@@ -56,7 +57,18 @@ const char* const kUsage =
     "\n"
     "host settings, kept in host.txt (points are in drawing units of the current group):\n"
     "  --lgrp N (current layer group)  --scale S (its scale)  --angle DEG (axis angle)\n"
-    "  --layer N  --colour N  --line-type N  --text-type N\n";
+    "  --layer N  --colour N  --line-type N  --text-type N\n"
+    "  --drawing PATH  the drawing's file, as the host knows it once the drawing is saved (a\n"
+    "         relative PATH is taken from the current folder, a Windows path C:\\... is kept):\n"
+    "         the line file=PATH goes to a batch file that asks for it (#hf) and to pick; a\n"
+    "         drawing without one has never been saved, and the host writes no such line\n"
+    "\n"
+    "drawings: DIR is one open drawing. Work in two drawings with one tool folder T as the host\n"
+    "does, one work folder each, each naming its file once, the batch files taken from T:\n"
+    "  kzhost batch --work A --drawing /d/plan.jww --bat T/kz37.bat --point ... (3 points)\n"
+    "  kzhost batch --work B --drawing /d/section.jww --bat T/kz37.bat --point ... (3 points)\n"
+    "  kzhost batch --work A --bat T/kz38.bat --point X,Y      (A's chain, from A's ends)\n"
+    "The tools tell each drawing's chain from the others' by the drawing's file.\n";
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "kzhost: %s\n%s", message.c_str(), kUsage);
@@ -85,8 +97,8 @@ const std::pair<const char*, std::string Options::*> kTextOptions[] = {
     {"--wine", &Options::wineExe}, {"--bat", &Options::batchFile},
 };
 
-const char* const kHostSettingOptions[] = {"--lgrp",   "--scale",     "--angle",    "--layer",
-                                           "--colour", "--line-type", "--text-type"};
+const char* const kHostSettingOptions[] = {"--lgrp",   "--scale",     "--angle",     "--layer",
+                                           "--colour", "--line-type", "--text-type", "--drawing"};
 
 const char* const kCommands[] = {"batch", "pick", "set", "render"};
 
@@ -182,8 +194,38 @@ bool Executable(const std::string& path) {
 
 // ---- Host settings ------------------------------------------------------------------------------
 
-// Sets one host setting; false for a value out of its range.
-bool ApplyHostSetting(kzhost::HostState& state, const std::string& name, const std::string& text) {
+// A path as the host writes it, from the root: a Windows one (a drive letter, or \\server) or a
+// Linux one.
+bool FullPath(const std::string& path) {
+    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                       path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+    return drive || path.starts_with("\\\\") || path.starts_with("/");
+}
+
+// The drawing's file as the host hands it over: the full path, a relative one taken from the
+// current folder. Empty, with the reason, for a path the host's line cannot carry whole: it is
+// one line of the exchange file, in code page 932.
+std::u16string DrawingPath(const std::string& text, std::string& reason) {
+    if (text.empty()) {
+        reason = "a drawing's file needs a path";
+        return {};
+    }
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        reason = "a line break would end the host's file= line";
+        return {};
+    }
+    const std::u16string path = FromUtf8(FullPath(text) ? text : Absolute(text));
+    if (platform::AnsiToUtf16(platform::Utf16ToAnsi(path)) != path) {
+        reason = "code page 932, in which the host writes it, cannot hold every character";
+        return {};
+    }
+    return path;
+}
+
+// Sets one host setting; false, with the reason where the value alone does not say it, for a
+// value out of its range.
+bool ApplyHostSetting(kzhost::HostState& state, const std::string& name, const std::string& text,
+                      std::string& reason) {
     const std::u16string value = FromUtf8(text);
     const int32_t whole = TextToInt(value);
     const double real = TextToReal(value);
@@ -206,6 +248,10 @@ bool ApplyHostSetting(kzhost::HostState& state, const std::string& name, const s
     } else if (name == "--text-type") {
         if (!inRange(10)) return false;
         state.mjs = whole;
+    } else if (name == "--drawing") {
+        const std::u16string path = DrawingPath(text, reason);
+        if (path.empty()) return false;
+        state.drawingFile = path;
     }
     return true;
 }
@@ -213,9 +259,12 @@ bool ApplyHostSetting(kzhost::HostState& state, const std::string& name, const s
 // Host settings first, in the order given: a group chosen with --lgrp is the one --scale sets.
 int UpdateHostSettings(const Options& options, const kzhost::WorkFolder& folder) {
     kzhost::HostState state = folder.LoadState();
-    for (const auto& [name, text] : options.settings)
-        if (!ApplyHostSetting(state, name, text))
-            return Usage("bad value for " + name + ": " + text);
+    for (const auto& [name, text] : options.settings) {
+        std::string reason;
+        if (!ApplyHostSetting(state, name, text, reason))
+            return Usage("bad value for " + name + ": " + text +
+                         (reason.empty() ? "" : " (" + reason + ")"));
+    }
     if (!folder.SaveState(state)) return Failed("cannot write " + Utf8(folder.Path(u"host.txt")));
     return 0;
 }
