@@ -145,23 +145,27 @@ bool SetInput(platform::TControl& control, const std::u16string& value) {
 void PrintHelp(TForm1& form) {
     const char* const refusedAtShow =
         kTool.NeedsSettingsFile ? "no kz37.dat" : "too few picked points";
-    std::printf("usage: %s [--dir DIR] [--ok | --cancel] [--continue-chain] [--INPUT=VALUE ...]\n"
+    std::printf("usage: %s [--dir DIR] [--ok | --cancel]%s [--INPUT=VALUE ...]\n"
                 "\n"
                 "Runs the %s dialog without a screen. DIR is the tool's folder holding\n"
                 "JWC_TEMP.TXT and kz37.dat (default: the folder of this executable).\n"
                 "  --ok        set the inputs, press OK: exit 0 when the answer was written,\n"
                 "              1 when nothing was written (a failed check, a refusal, %s)\n"
                 "  --cancel    press Cancel: nothing is written, exit 0\n"
-                "  (neither)   print the dialog; on a terminal ask OK or Cancel, else Cancel\n"
-                "  --continue-chain\n"
-                "              in a saved drawing (the host's \"file=\") with no chain of its own\n"
-                "              while kz37.dat's chain is another drawing's: continue that chain\n"
-                "              here (the dialog's question answered はい); without it, いいえ\n"
-                "  --help      this text\n"
+                "  (neither)   print the dialog; on a terminal ask OK or Cancel, else Cancel\n",
+                kTool.Name, kTool.NeedsSettingsFile ? " [--continue-chain]" : "", kTool.Name,
+                refusedAtShow);
+    if (kTool.NeedsSettingsFile)
+        std::printf(
+            "  --continue-chain\n"
+            "              in a saved drawing (the host's \"file=\") with no chain of its own\n"
+            "              while kz37.dat's chain is another drawing's: continue that chain\n"
+            "              here (the dialog's question answered はい); without it the printed\n"
+            "              dialog answers いいえ, and --ok refuses as kz38.exe /q does\n");
+    std::printf("  --help      this text\n"
                 "Messages and status texts go to standard error. Exit 2: a usage error.\n"
                 "\n"
-                "Inputs, by control name or by meaning (applied after kz37.dat is loaded):\n",
-                kTool.Name, kTool.Name, refusedAtShow);
+                "Inputs, by control name or by meaning (applied after kz37.dat is loaded):\n");
     for (const InputOption& option : InputOptions(form)) {
         std::printf("  --%s, --%s\n      %s: %s\n", Utf8(option.control->Name).c_str(),
                     option.meaning, Utf8(DialogLabel(form, *option.control)).c_str(),
@@ -227,7 +231,8 @@ int main(int argc, char** argv) {
             PrintHelp(form);
             return kExitDone;
         }
-        if (arg == "--continue-chain") {
+        // Only kz38 continues a chain that is there; kz37 starts one.
+        if (arg == "--continue-chain" && kTool.NeedsSettingsFile) {
             host.AnswerYes = true;
         } else if (arg == "--ok") {
             ok = true;
@@ -255,6 +260,9 @@ int main(int argc, char** argv) {
     }
     if (ok && cancel) return Usage("--ok and --cancel exclude each other");
     if (!folder.empty()) platform::SetExecutableFolder(folder);
+    // --ok is OK without a person, as the exes' /q: nobody is there to answer a question, so the
+    // run refuses where the dialog would have asked, unless the answer was given beforehand.
+    form.Quick = ok && !host.AnswerYes;
 
     form.FormShow();
     if (host.CloseRequested) {

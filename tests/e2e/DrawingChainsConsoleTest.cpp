@@ -89,19 +89,30 @@ TEST_F(DrawingChains, EachDrawingContinuesItsOwnChain) {
     EXPECT_EQ(Answer(shared), Answer(sectionOnly));
     EXPECT_EQ(ReadBytes(shared.File("kz37.dat")), ReadBytes(sectionOnly.File("kz37.dat")));
 
-    // A third drawing has no chain of its own, and kz37.dat's is the section's: refused (the
-    // console answers the dialog's question いいえ), nothing written.
+    // A third drawing has no chain of its own, and kz37.dat's is the section's: refused, nothing
+    // written. --ok has nobody to ask and refuses as the exe's /q does; the printed dialog asks
+    // and, without --continue-chain, answers いいえ.
     const std::string elevation = NextDimension(kElevation, 0, 2500);
     const std::string settings = ReadBytes(shared.File("kz37.dat"));
     const std::string chains = ReadBytes(shared.File("kz37chains.dat"));
-    const Outcome refused = Run(shared, KZ38_BINARY, elevation);
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err,
-              ErrorLine(FilledMessage(kOtherDrawingQuestion, kDrawingField, kSection)) +
-                  "→ いいえ\n");
-    EXPECT_EQ(Answer(shared), elevation);
-    EXPECT_EQ(ReadBytes(shared.File("kz37.dat")), settings);
-    EXPECT_EQ(ReadBytes(shared.File("kz37chains.dat")), chains);
+    const struct {
+        const char* args;
+        std::string said;
+    } refusals[] = {
+        {"--ok", ErrorLine(FilledMessage(kOtherDrawingMessage, kDrawingField, kSection))},
+        {"", ErrorLine(FilledMessage(kOtherDrawingQuestion, kDrawingField, kSection)) +
+                 "→ いいえ\n"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(std::string("kz38 ") + refusal.args);
+        const Outcome refused = Run(shared, KZ38_BINARY, elevation, refusal.args);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, refusal.said);
+        EXPECT_EQ(refused.out, "") << "refused before the dialog is printed";
+        EXPECT_EQ(Answer(shared), elevation);
+        EXPECT_EQ(ReadBytes(shared.File("kz37.dat")), settings);
+        EXPECT_EQ(ReadBytes(shared.File("kz37chains.dat")), chains);
+    }
     // はい takes the section's chain over into the elevation (a drawing saved under a new name).
     const Outcome taken =
         Run(shared, KZ38_BINARY, NextDimension(kElevation, 5000, 2500), "--ok --continue-chain");

@@ -176,9 +176,15 @@ TEST_F(Kz37Console, HelpAndUsageErrorsNameKz37) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: kz37 [--dir DIR]", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("Runs the kz37 dialog"), std::string::npos);
+    EXPECT_EQ(help.out.find("--continue-chain"), std::string::npos) << "kz37 continues no chain";
     const Outcome usage = Kz37("--ok --bogus=1");
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.err, "kz37: unknown option --bogus (kz37 --help lists the options)\n");
+    // kz37 starts a chain: the answer to kz38's question about another drawing's is a slip here.
+    const Outcome continued = Kz37("--ok --continue-chain");
+    EXPECT_EQ(continued.status, 2);
+    EXPECT_EQ(continued.err,
+              "kz37: unknown argument --continue-chain (kz37 --help lists the options)\n");
     // An empty folder name is a slip, not the program's own folder.
     for (const char* emptyDir : {"--ok --dir ''", "--ok --dir="}) {
         SCOPED_TRACE(emptyDir);

@@ -96,6 +96,12 @@ const ToolCase kTools[] = {
      "echo '" + kzhost::Utf8(kZeroLengthMessage) + "' >&2",
      u"refused: zero length",
      {}},
+    {"the refusal in a drawing without a chain of its own",
+     "echo '" +
+         kzhost::Utf8(FilledMessage(kOtherDrawingMessage, kDrawingField, u"C:\\図面\\平面図.jww")) +
+         "' >&2",
+     u"refused: the chain drawn last is another drawing's",
+     {}},
     {"an answer",
      "printf 'lc5\\r\\n0 0 10 0\\r\\n' > JWC_TEMP.TXT",
      u"drawn",

@@ -8,6 +8,7 @@
 // are as they were.
 #include "HostTestSupport.h"
 
+#include "app/Messages.h"
 #include "app/SettingsFile.h"
 #include "platform/TextFile.h"
 
@@ -28,8 +29,8 @@ struct DemoStep {
     char drawing;                  // 'A', 'B' or 'C': the work folder it runs in
     std::vector<std::string> args; // after "batch --work W --tool-dir T": --drawing, host
                                    // settings, --bat, points
-    // What kzhost prints for the run; none for a refusal in the tools' own words, which begins
-    // "refused: " and is not the refusal of a point inside the chain.
+    // What kzhost prints for the run; none for the refusal in a drawing without a chain of its
+    // own, which names the drawing kz37.dat's chain was drawn in last.
     const char* printed;
     // kz37.dat's chain afterwards, that of the drawing drawn in last: layer group, scale, axis
     // angle, p1, p2, p3; none where the step is refused and leaves kz37.dat as it was.
@@ -170,8 +171,11 @@ TEST(HostDemoChain, TwoDrawingsEachExtendTheirOwnChainAndADrawingWithoutOneIsRef
         std::string printed;
         platform::ReadFileBytes(kzhost::FromUtf8(log), printed);
         if (!step.printed) {
-            EXPECT_TRUE(printed.starts_with("refused: ")) << printed;
-            EXPECT_EQ(printed.find("refused: inside"), std::string::npos) << printed;
+            // A's chain was drawn last: B's step after it was refused.
+            EXPECT_EQ(printed, "refused: the chain drawn last is another drawing's (" +
+                                   Utf8(FilledMessage(kOtherDrawingMessage, kDrawingField,
+                                                      kzhost::FromUtf8(kDrawingFiles.at('A')))) +
+                                   ")\n");
         } else {
             EXPECT_EQ(printed, step.printed);
         }

@@ -130,6 +130,10 @@ std::u16string ToolMessage(const std::string& log) {
 std::u16string RefusalOutcome(const std::u16string& message) {
     if (message.find(kInsideMessage) != std::u16string::npos) return u"refused: inside the chain";
     if (message.find(kZeroLengthMessage) != std::u16string::npos) return u"refused: zero length";
+    // The refusal names the other drawing: what comes before its name is the same every time.
+    const std::u16string_view otherDrawing(kOtherDrawingMessage);
+    if (message.starts_with(otherDrawing.substr(0, otherDrawing.find(kDrawingField))))
+        return u"refused: the chain drawn last is another drawing's";
     if (message.empty()) return u"cancelled";
     return u"refused: " + message;
 }
