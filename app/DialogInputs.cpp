@@ -71,6 +71,12 @@ bool PassesOkCheck(const TForm1& form, const DialogInput& input) {
     }
 }
 
+const DialogInput* FirstFailedOkCheck(const TForm1& form) {
+    for (const DialogInput& input : kDialogInputs)
+        if (!PassesOkCheck(form, input)) return &input;
+    return nullptr;
+}
+
 RunInputs ReadRunInputs(const TForm1& form, double scale) {
     auto number = [](const platform::TEdit& edit) { return TextToReal(edit.Text); };
     RunInputs in;

@@ -82,6 +82,8 @@ const DialogInput* FindDialogInput(const TForm1& form, std::string_view name);
 
 // The input passes its OK check (an input without one always does).
 bool PassesOkCheck(const TForm1& form, const DialogInput& input);
+// The first input, in the order OK checks them, that fails its check; null when all pass.
+const DialogInput* FirstFailedOkCheck(const TForm1& form);
 
 // The values the run takes from the dialog, lengths typed in paper mm in drawing units at
 // `scale`.

@@ -122,6 +122,15 @@ inline std::u16string LockUnusableMessage(std::u16string_view lockFile,
     return FilledMessage(named, kReasonField, reason);
 }
 
+// ---- The line left of OK: what OK draws now, or why it draws nothing ----
+// Followed by the value text exactly as it is drawn, in 「」 so that blanks of a prefix show.
+inline constexpr const char16_t* kAbovePreview = u"上側に追加：寸法値";
+inline constexpr const char16_t* kBelowPreview = u"下側に追加：寸法値";
+inline constexpr const char16_t* kFirstPreview = u"最初の寸法：寸法値";
+// The refusal of a point inside the chain in words short enough for the line; OK's box says it
+// whole.
+inline constexpr const char16_t* kInsidePreview = u"直列寸法の内側は指定出来ません";
+
 // ---- The status line while a run works: no box, the label at the dialog's foot ----
 inline constexpr const char16_t* kWorkingStatus = u"処理中です";
 inline constexpr const char16_t* kWritingStatus = u"ファイル生成中です";

@@ -1,4 +1,4 @@
-// The dialog TForm1: its design (what a form file would hold) and its four event handlers.
+// The dialog TForm1: its design (what a form file would hold) and its event handlers.
 // The settings file is in Unit1Settings.cpp, the run in Unit1Run.cpp, the writing of both files
 // after it in Unit1Save.cpp.
 #include "app/Unit1.h"
@@ -74,6 +74,7 @@ const ToolKind kKz38Tool = {
     .PointsNeeded = 1,
     .MissingPointsMessage = kKz38MissingPointsMessage,
     .Run = &TForm1::RunGaibuProc,
+    .Plan = &TForm1::ExtensionOfChain,
 };
 
 const ToolKind kKz37Tool = {
@@ -84,6 +85,7 @@ const ToolKind kKz37Tool = {
     .PointsNeeded = 3,
     .MissingPointsMessage = kKz37MissingPointsMessage,
     .Run = &TForm1::RunFirstDimProc,
+    .Plan = &TForm1::FirstDimension,
 };
 
 TForm1::TForm1(platform::FormHost& host, const ToolKind& tool) : Tool(tool), Host(host) {
@@ -208,6 +210,11 @@ void TForm1::DesignForm() {
     place(LabelM, Panel1, 0, 348, ClientWidth, 16, -1);
     LabelM.Alignment = platform::TextAlign::Center;
 
+    // In the free space left of the buttons, on OK's middle line; a text longer than its width
+    // ends in an ellipsis rather than running under the buttons.
+    place(LabelPreview, Panel2, 8, 14, 280, kLabelHeight, -1);
+    LabelPreview.AutoSize = false;
+
     place(Button1, Panel2, 296, 8, 89, 25, 20);
     Button1.Caption = u"ＯＫ (&Y)";
     Button1.Default = true;
@@ -243,10 +250,11 @@ void TForm1::DesignForm() {
     AddLabel(Panel1, u"逆矢印の寸法はみだし距離", 40, 328, 0, &Edit9);
     AddLabel(Panel1, u"図寸mm", 309, 328, 42, &Edit9);
 
-    Controls = {&Panel1,    &Panel2,    &ComboBox1, &ComboBox2,   &ComboBox3,   &Edit1,
-                &Edit2,     &Edit3,     &Edit4,     &ComboBox4,   &Edit7,       &Edit8,
-                &CheckBox1, &CheckBox2, &ComboBox5, &RadioGroup1, &RadioGroup2, &CheckBox3,
-                &CheckBox4, &Edit5,     &Edit6,     &Edit9,       &Memo1,       &LabelM};
+    Controls = {&Panel1,      &Panel2,      &ComboBox1, &ComboBox2, &ComboBox3,
+                &Edit1,       &Edit2,       &Edit3,     &Edit4,     &ComboBox4,
+                &Edit7,       &Edit8,       &CheckBox1, &CheckBox2, &ComboBox5,
+                &RadioGroup1, &RadioGroup2, &CheckBox3, &CheckBox4, &Edit5,
+                &Edit6,       &Edit9,       &Memo1,     &LabelM,    &LabelPreview};
     for (auto& label : Labels) Controls.push_back(label.get());
     Controls.push_back(&Button1);
     Controls.push_back(&Button2);
@@ -301,6 +309,7 @@ void TForm1::FormShow() {
     // The first run ever: the value takes the current text type, so that OK works at once.
     if (!settingsFound) ChooseCurrentTextType();
     Host.MoveForm(Fmx, Fmy);
+    InputChange();
 }
 
 bool TForm1::TakeToolFolder() noexcept {
@@ -368,10 +377,9 @@ void TForm1::ChooseCurrentTextType() {
 }
 
 void TForm1::Button1Click() {
-    for (const DialogInput& input : kDialogInputs) {
-        if (PassesOkCheck(*this, input)) continue;
-        Host.ShowMessage(input.check.message);
-        Host.SetFocus(ControlOf(*this, input));
+    if (const DialogInput* failed = FirstFailedOkCheck(*this)) {
+        Host.ShowMessage(failed->check.message);
+        Host.SetFocus(ControlOf(*this, *failed));
         return;
     }
     OKflag = true;

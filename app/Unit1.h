@@ -1,4 +1,4 @@
-// Unit Unit1: the one dialog TForm1 of both tools — its design as data, its four event handlers,
+// Unit Unit1: the one dialog TForm1 of both tools — its design as data, its event handlers,
 // the shared settings file (its lines in app/SettingsFile.h), RunGaibuProc, with which kz38 adds
 // a dimension to the chain, and RunFirstDimProc, with which kz37 draws the chain's first one.
 // The dialog's inputs are listed once, with their settings line, option name, OK check and what
@@ -75,6 +75,37 @@ struct RunOutcome {
 // Where the picked point lies against the previous chain, along the axis frame's y direction.
 enum class ChainSide { Inside, Below, Above };
 
+// Why OK draws nothing, known before anything is sent: no chain to extend (kz37.dat without a
+// scale), fewer picked points than the tool needs, a point within the chain, a dimension of no
+// length.
+enum class DimRefusal { None, NoChain, MissingPoints, Inside, ZeroLength };
+
+// Where the new dimension goes: a chain's first (kz37), or beyond the chain's lower or upper end.
+enum class DimPlace { First, Below, Above };
+
+// What OK draws, worked out from the dialog, the exchange data and the chain without sending
+// anything. The run sends it; the line left of OK says beforehand what it will be.
+struct NewDimension {
+    DimRefusal Refusal = DimRefusal::None;
+    DimPlace Place = DimPlace::First;
+    double AxisAngle = 0.0;
+    double Scale = 0.0; // the current layer group's
+    RunInputs In{};
+    // The measured ends, lower then upper along the axis frame's y direction; a point on the
+    // dimension line; the dimension line's ends at their levels.
+    PlanePoint LowerEnd, UpperEnd, OnLine, Da, Db;
+    // Which ends get an extension line: the chain's end already has one unless the axis angle
+    // has turned since it was drawn.
+    bool LowerExtLine = true, UpperExtLine = true;
+    // The chain as it is stored once this dimension is drawn: kz37.dat's three points.
+    PlanePoint Chain1, Chain2, Chain3;
+    // An input or point is not finite: the drawing would overflow.
+    bool Overflowed = false;
+};
+
+// The value text the dimension is drawn with: prefix, digits, grouping, unit, full width, suffix.
+std::u16string DimValueText(const NewDimension& dimension);
+
 class TForm1;
 
 // What sets the two tools on the one dialog apart. Both share the inputs, their checks and the
@@ -90,7 +121,8 @@ struct ToolKind {
     // otherwise the tool refuses at show with MissingPointsMessage.
     int32_t PointsNeeded;
     const char16_t* MissingPointsMessage;
-    RunOutcome (TForm1::*Run)(); // what FormClose runs after OK
+    RunOutcome (TForm1::*Run)();          // what FormClose runs after OK
+    NewDimension (TForm1::*Plan)() const; // what that run would draw
 };
 
 extern const ToolKind kKz38Tool;
@@ -181,6 +213,8 @@ class TForm1 {
     platform::TRadioGroup RadioGroup2{u"RadioGroup2"};
     platform::TMemo Memo1{u"Memo1"};
     platform::TLabel LabelM{u"LabelM"};
+    // Left of OK: what OK will draw now, or why it draws nothing.
+    platform::TLabel LabelPreview{u"LabelPreview"};
     platform::TButton Button1{u"Button1"};
     platform::TButton Button2{u"Button2"};
     // The fixed texts beside the inputs, in the order the constructor creates them. A label's
@@ -196,6 +230,8 @@ class TForm1 {
     void Button1Click();
     void Button2Click();
     void FormClose();
+    // An input has changed: the line left of OK follows.
+    void InputChange();
 
     // ---- Settings file and the run ----
     // Loads kz37.dat into the controls and fields; true when there was one.
@@ -207,6 +243,12 @@ class TForm1 {
     bool SaveDatFile(const std::vector<std::u16string>& lines);
     RunOutcome RunGaibuProc();
     RunOutcome RunFirstDimProc();
+    // What the two runs draw: kz38's dimension beyond an end of the chain, kz37's first one.
+    NewDimension ExtensionOfChain() const;
+    NewDimension FirstDimension() const;
+    // The line left of OK: where the dimension goes and its value text exactly as drawn, or the
+    // message of what keeps OK from drawing it; empty before the form has its exchange data.
+    std::u16string PreviewText() const;
     // Puts the run's files in place as one outcome; a file that could not be written is named to
     // the user. True when the answer was written.
     bool SaveRunFiles(const RunOutcome& outcome);
@@ -274,15 +316,21 @@ class TForm1 {
     static void OrderChainEnds(double axisAngle, PlanePoint& a0, PlanePoint& b0) noexcept;
     static ChainSide SideOfChain(double axisAngle, const PlanePoint& a0, const PlanePoint& b0,
                                  const PlanePoint& picked) noexcept;
-    void StoreChain(const PlanePoint& p1, const PlanePoint& p2, const PlanePoint& p3) noexcept;
+    // The dimension line through `onLine` between the measured ends; refused when it has no
+    // length.
+    static void MeasureBetween(NewDimension& dimension, const PlanePoint& onLine) noexcept;
+    // Shows the box of the dimension's refusal; false when it has none.
+    bool ShowRefusal(const NewDimension& dimension);
+    // Sends the dimension to the host; false, after telling the user, when it overflowed.
+    bool SendDimension(const NewDimension& dimension);
+    void StoreChain(const NewDimension& dimension) noexcept;
     static PlanePoint DimLineEnd(double axisAngle, const PlanePoint& end,
                                  const PlanePoint& c0) noexcept;
     void SetStatus(const std::u16string& text);
     void SendCurrentAttributes();
     void SendExtLine(const PlanePoint& measured, const PlanePoint& c0, double axisAngle,
                      double pointGap, double extOvershoot);
-    void SendDimValue(const PlanePoint& da, const PlanePoint& db, double axisAngle, double scale,
-                      const RunInputs& in);
+    void SendDimValue(const NewDimension& dimension);
     void SendEndMarks(const PlanePoint& da, const PlanePoint& db, double scale,
                       const RunInputs& in);
     void SendMarkerAt(const PlanePoint& at, double angle, int32_t choice, bool reversed,

@@ -122,13 +122,13 @@ ChainSide TForm1::SideOfChain(double axisAngle, const PlanePoint& a0, const Plan
     return ChainSide::Inside;
 }
 
-void TForm1::StoreChain(const PlanePoint& p1, const PlanePoint& p2, const PlanePoint& p3) noexcept {
-    p1x = p1.x;
-    p1y = p1.y;
-    p2x = p2.x;
-    p2y = p2.y;
-    p3x = p3.x;
-    p3y = p3.y;
+void TForm1::StoreChain(const NewDimension& dimension) noexcept {
+    p1x = dimension.Chain1.x;
+    p1y = dimension.Chain1.y;
+    p2x = dimension.Chain2.x;
+    p2y = dimension.Chain2.y;
+    p3x = dimension.Chain3.x;
+    p3y = dimension.Chain3.y;
 }
 
 // The foot of the end's level on the chain's dimension line, worked out in the axis frame.
@@ -167,8 +167,10 @@ void TForm1::SendExtLine(const PlanePoint& measured, const PlanePoint& c0, doubl
     JG->S_Line(start.x, start.y, end.x, end.y);
 }
 
-void TForm1::SendDimValue(const PlanePoint& da, const PlanePoint& db, double axisAngle,
-                          double scale, const RunInputs& in) {
+void TForm1::SendDimValue(const NewDimension& dimension) {
+    const RunInputs& in = dimension.In;
+    const PlanePoint& da = dimension.Da;
+    const PlanePoint& db = dimension.Db;
     // The text type and its sizes (paper mm) and colour: a numbered type, or the free type.
     int32_t textType = 0;
     double charWidth = 0.0, charHeight = 0.0, charSpacing = 0.0;
@@ -193,17 +195,17 @@ void TForm1::SendDimValue(const PlanePoint& da, const PlanePoint& db, double axi
         useType(JG->CurMjs >= 1 && JG->CurMjs <= 10 ? JG->CurMjs : 1);
     }
 
-    const std::u16string text = MakeDimText(Distance(da.x, da.y, db.x, db.y), in);
+    const std::u16string text = DimValueText(dimension);
     const double drawnWidth = TextDrawWidth(text, charWidth, charSpacing);
 
     // Along the dimension line, turned so that it never reads upside down.
-    double angle = NormalizeAngle(axisAngle + 90.0);
+    double angle = NormalizeAngle(dimension.AxisAngle + 90.0);
     if (angle >= 180.0) angle -= 180.0;
     if (angle > kUprightLimit) angle += 180.0;
 
     // Centred on the dimension line's midpoint, the text gap off the line on its upper side.
     double offsetX = 0.0, offsetY = 0.0;
-    RotatePoint(-drawnWidth * scale / 2.0, in.TextGap, 0.0, 0.0, angle, offsetX, offsetY);
+    RotatePoint(-drawnWidth * dimension.Scale / 2.0, in.TextGap, 0.0, 0.0, angle, offsetX, offsetY);
     const double startX = (da.x + db.x) / 2.0 + offsetX;
     const double startY = (da.y + db.y) / 2.0 + offsetY;
     const double dirX = 10.0 * CosDegrees(angle);
@@ -305,108 +307,174 @@ bool TForm1::FinishAnswer(bool overflowed) {
     return true;
 }
 
-// The settings file is saved after every run, a refused one with the chain as loaded, but for
-// one without a scale line: the file then stays as the sibling tool or an earlier run left it.
-RunOutcome TForm1::RunGaibuProc() {
-    if (!JG) return {};
+void TForm1::MeasureBetween(NewDimension& dimension, const PlanePoint& onLine) noexcept {
+    dimension.OnLine = onLine;
+    dimension.Da = DimLineEnd(dimension.AxisAngle, dimension.LowerEnd, onLine);
+    dimension.Db = DimLineEnd(dimension.AxisAngle, dimension.UpperEnd, onLine);
+    if (Distance(dimension.Da.x, dimension.Da.y, dimension.Db.x, dimension.Db.y) < kTolerance)
+        dimension.Refusal = DimRefusal::ZeroLength;
+}
+
+NewDimension TForm1::ExtensionOfChain() const {
+    NewDimension dimension;
     // Without a stored scale there is no chain to extend (and nothing to divide by).
-    if (psc <= 0) {
-        Host.ShowConfirmation(kNoChainMessage);
-        return {};
+    if (!JG || psc <= 0) {
+        dimension.Refusal = DimRefusal::NoChain;
+        return dimension;
     }
 
     // The dialog's values and the previous chain, in drawing units of the current scale: a0 and
     // b0 the chain's ends, c0 a point on its dimension line.
-    const double axisAngle = JG->Jikukaku;
-    const double scale = CurrentScale();
-    const RunInputs in = ReadRunInputs(*this, scale);
+    dimension.AxisAngle = JG->Jikukaku;
+    dimension.Scale = CurrentScale();
+    dimension.In = ReadRunInputs(*this, dimension.Scale);
     PlanePoint a0, b0, c0;
-    PreviousChainInCurrentUnits(scale, a0, b0, c0);
-    const bool overflowed = InputsOverflowed(in, {a0, b0, c0});
+    PreviousChainInCurrentUnits(dimension.Scale, a0, b0, c0);
+    dimension.Overflowed = InputsOverflowed(dimension.In, {a0, b0, c0});
 
     // From here on a0 is the lower end, b0 the upper one.
-    OrderChainEnds(axisAngle, a0, b0);
+    OrderChainEnds(dimension.AxisAngle, a0, b0);
 
     // The chain grows outward only: a point within it, its ends included, is refused.
     const PlanePoint picked = PickedPoint(1);
-    const ChainSide side = SideOfChain(axisAngle, a0, b0, picked);
+    const ChainSide side = SideOfChain(dimension.AxisAngle, a0, b0, picked);
     if (side == ChainSide::Inside) {
-        Host.ShowConfirmation(kInsideMessage);
-        return OptionsOnly();
+        dimension.Refusal = DimRefusal::Inside;
+        return dimension;
     }
     const bool below = side == ChainSide::Below;
-
-    // The chain with the new dimension, in current units.
-    if (below)
-        StoreChain(picked, b0, c0);
-    else
-        StoreChain(a0, picked, c0);
-
-    // The new dimension's measured ends, and its dimension line from da (lower) to db (upper).
-    const PlanePoint lowerEnd = below ? picked : b0;
-    const PlanePoint upperEnd = below ? a0 : picked;
-    const PlanePoint da = DimLineEnd(axisAngle, lowerEnd, c0);
-    const PlanePoint db = DimLineEnd(axisAngle, upperEnd, c0);
-
-    // A dimension of no length is refused; nothing was drawn, so the settings file keeps the
-    // chain as loaded.
-    if (Distance(da.x, da.y, db.x, db.y) < kTolerance) {
-        Host.ShowConfirmation(kZeroLengthMessage);
-        return OptionsOnly();
-    }
-
-    SetStatus(kWorkingStatus);
-    SendCurrentAttributes();
+    dimension.Place = below ? DimPlace::Below : DimPlace::Above;
+    dimension.LowerEnd = below ? picked : b0;
+    dimension.UpperEnd = below ? a0 : picked;
+    dimension.Chain1 = below ? picked : a0;
+    dimension.Chain2 = below ? b0 : picked;
+    dimension.Chain3 = c0;
+    MeasureBetween(dimension, c0);
 
     // The shared end already carries the previous chain's extension line unless the axis
     // angle has turned since.
-    const bool sameAngle = std::fabs(NormalizeAngle(axisAngle - pjk)) <= kTolerance;
-    if (!(sameAngle && !below)) SendExtLine(lowerEnd, c0, axisAngle, in.PointGap, in.ExtOvershoot);
-    if (!(sameAngle && below)) SendExtLine(upperEnd, c0, axisAngle, in.PointGap, in.ExtOvershoot);
-
-    SendDimValue(da, db, axisAngle, scale, in);
-    SendEndMarks(da, db, scale, in);
-    // No answer rather than a wrong one; nothing was drawn, so the chain stays as loaded.
-    return FinishAnswer(overflowed) ? Drawn() : OptionsOnly();
+    const bool sameAngle = std::fabs(NormalizeAngle(dimension.AxisAngle - pjk)) <= kTolerance;
+    dimension.LowerExtLine = !(sameAngle && !below);
+    dimension.UpperExtLine = !(sameAngle && below);
+    return dimension;
 }
 
 // The two measured points, lower first along the axis frame's y direction, with the dimension
-// line through the third point, drawn the way kz38 draws each dimension it adds. Every refusal
-// leaves both files as they were: nothing is answered and the settings file is not saved.
-RunOutcome TForm1::RunFirstDimProc() {
-    if (!JG) return {};
-    if (!PickedPointsHandedOver()) {
-        Host.ShowConfirmation(Tool.MissingPointsMessage);
-        return {};
+// line through the third point, drawn the way kz38 draws each dimension it adds; the chain is
+// stored as picked (kz38 orders the ends itself).
+NewDimension TForm1::FirstDimension() const {
+    NewDimension dimension;
+    if (!JG || !PickedPointsHandedOver()) {
+        dimension.Refusal = DimRefusal::MissingPoints;
+        return dimension;
     }
-
-    const double axisAngle = JG->Jikukaku;
-    const double scale = CurrentScale();
-    const RunInputs in = ReadRunInputs(*this, scale);
+    dimension.AxisAngle = JG->Jikukaku;
+    dimension.Scale = CurrentScale();
+    dimension.In = ReadRunInputs(*this, dimension.Scale);
     const PlanePoint first = PickedPoint(1);
     const PlanePoint second = PickedPoint(2);
     const PlanePoint onLine = PickedPoint(3);
-    const bool overflowed = InputsOverflowed(in, {first, second, onLine});
+    dimension.Overflowed = InputsOverflowed(dimension.In, {first, second, onLine});
 
-    PlanePoint lowerEnd = first, upperEnd = second;
-    OrderChainEnds(axisAngle, lowerEnd, upperEnd);
-    const PlanePoint da = DimLineEnd(axisAngle, lowerEnd, onLine);
-    const PlanePoint db = DimLineEnd(axisAngle, upperEnd, onLine);
+    dimension.LowerEnd = first;
+    dimension.UpperEnd = second;
+    OrderChainEnds(dimension.AxisAngle, dimension.LowerEnd, dimension.UpperEnd);
+    dimension.Chain1 = first;
+    dimension.Chain2 = second;
+    dimension.Chain3 = onLine;
     // Points level along the axis measure nothing.
-    if (Distance(da.x, da.y, db.x, db.y) < kTolerance) {
-        Host.ShowConfirmation(kZeroLengthMessage);
-        return {};
-    }
+    MeasureBetween(dimension, onLine);
+    return dimension;
+}
 
+bool TForm1::ShowRefusal(const NewDimension& dimension) {
+    switch (dimension.Refusal) {
+    case DimRefusal::None:
+        return false;
+    case DimRefusal::NoChain:
+        Host.ShowConfirmation(kNoChainMessage);
+        break;
+    case DimRefusal::MissingPoints:
+        Host.ShowConfirmation(Tool.MissingPointsMessage);
+        break;
+    case DimRefusal::Inside:
+        Host.ShowConfirmation(kInsideMessage);
+        break;
+    case DimRefusal::ZeroLength:
+        Host.ShowConfirmation(kZeroLengthMessage);
+        break;
+    }
+    return true;
+}
+
+bool TForm1::SendDimension(const NewDimension& dimension) {
     SetStatus(kWorkingStatus);
     SendCurrentAttributes();
-    SendExtLine(lowerEnd, onLine, axisAngle, in.PointGap, in.ExtOvershoot);
-    SendExtLine(upperEnd, onLine, axisAngle, in.PointGap, in.ExtOvershoot);
-    SendDimValue(da, db, axisAngle, scale, in);
-    SendEndMarks(da, db, scale, in);
-    if (!FinishAnswer(overflowed)) return {};
-    // Only a chain the host will draw is stored, and SaveRunFiles writes it with the answer or
-    // neither: as picked, in drawing units of the current scale (kz38 orders the ends itself).
-    StoreChain(first, second, onLine);
+    const RunInputs& in = dimension.In;
+    if (dimension.LowerExtLine)
+        SendExtLine(dimension.LowerEnd, dimension.OnLine, dimension.AxisAngle, in.PointGap,
+                    in.ExtOvershoot);
+    if (dimension.UpperExtLine)
+        SendExtLine(dimension.UpperEnd, dimension.OnLine, dimension.AxisAngle, in.PointGap,
+                    in.ExtOvershoot);
+    SendDimValue(dimension);
+    SendEndMarks(dimension.Da, dimension.Db, dimension.Scale, in);
+    return FinishAnswer(dimension.Overflowed);
+}
+
+// The settings file is saved after every run, a refused one with the chain as loaded, but for
+// one without a scale line: the file then stays as the sibling tool or an earlier run left it.
+RunOutcome TForm1::RunGaibuProc() {
+    if (!JG) return {};
+    const NewDimension dimension = ExtensionOfChain();
+    if (ShowRefusal(dimension))
+        return dimension.Refusal == DimRefusal::NoChain ? RunOutcome{} : OptionsOnly();
+    // No answer rather than a wrong one; nothing was drawn, so the chain stays as loaded.
+    if (!SendDimension(dimension)) return OptionsOnly();
+    StoreChain(dimension);
     return Drawn();
+}
+
+// Every refusal leaves both files as they were: nothing is answered and the settings file is not
+// saved. Only a chain the host will draw is stored, and SaveRunFiles writes it with the answer or
+// neither.
+RunOutcome TForm1::RunFirstDimProc() {
+    if (!JG) return {};
+    const NewDimension dimension = FirstDimension();
+    if (ShowRefusal(dimension) || !SendDimension(dimension)) return {};
+    StoreChain(dimension);
+    return Drawn();
+}
+
+std::u16string DimValueText(const NewDimension& dimension) {
+    const PlanePoint& da = dimension.Da;
+    const PlanePoint& db = dimension.Db;
+    return MakeDimText(Distance(da.x, da.y, db.x, db.y), dimension.In);
+}
+
+std::u16string TForm1::PreviewText() const {
+    if (!JG) return {};
+    if (const DialogInput* failed = FirstFailedOkCheck(*this)) return failed->check.message;
+    const NewDimension dimension = (this->*Tool.Plan)();
+    switch (dimension.Refusal) {
+    case DimRefusal::None:
+        break;
+    case DimRefusal::NoChain:
+        return kNoChainMessage;
+    case DimRefusal::MissingPoints:
+        return Tool.MissingPointsMessage;
+    case DimRefusal::Inside:
+        return kInsidePreview;
+    case DimRefusal::ZeroLength:
+        return kZeroLengthMessage;
+    }
+    if (dimension.Overflowed) return kOverflowMessage;
+    const char16_t* place = dimension.Place == DimPlace::Below   ? kBelowPreview
+                            : dimension.Place == DimPlace::Above ? kAbovePreview
+                                                                 : kFirstPreview;
+    return place + (u"「" + DimValueText(dimension) + u"」");
+}
+
+void TForm1::InputChange() {
+    LabelPreview.Caption = PreviewText();
 }

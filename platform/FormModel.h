@@ -49,6 +49,9 @@ class TLabel : public TControl {
   public:
     explicit TLabel(std::u16string name) : TControl(ControlKind::Label, std::move(name)) {}
     TextAlign Alignment = TextAlign::Left;
+    // As wide as its text (a left-aligned label); otherwise the designed width, in which a
+    // longer text ends in an ellipsis.
+    bool AutoSize = true;
     // The control this label describes (for front ends that tie labels to inputs); may be null.
     TControl* FocusControl = nullptr;
 };

@@ -1,5 +1,5 @@
 // The real dialog: realises TForm1's form model as Win32 windows, keeps model and screen in step
-// and drives the form's four handlers.
+// and drives the form's handlers.
 #pragma once
 
 #include "app/Unit1.h"

@@ -172,11 +172,11 @@ TEST(DialogDesign, Kz37HasKz38sControlsUnderItsOwnCaptionAndMemo) {
             return line.find(text) != std::u16string::npos;
         });
     };
-    for (std::u16string_view text : {u"１点目：寸法を測る点", u"２点目：寸法を測る点",
-                                     u"３点目：寸法線の位置", u"kz38"})
+    for (std::u16string_view text :
+         {u"１点目：寸法を測る点", u"２点目：寸法を測る点", u"３点目：寸法線の位置", u"kz38"})
         EXPECT_TRUE(says(text)) << platform::Utf16ToUtf8(std::u16string(text));
     EXPECT_NE(memo, kz38.Memo1.Lines);
-    const size_t blockNote = 9;  // "◆ブロック図形内のもの" to the end
+    const size_t blockNote = 9; // "◆ブロック図形内のもの" to the end
     ASSERT_GT(memo.size(), blockNote);
     ASSERT_GT(kz38.Memo1.Lines.size(), blockNote);
     EXPECT_TRUE(std::equal(memo.end() - blockNote, memo.end(), kz38.Memo1.Lines.end() - blockNote));
@@ -211,21 +211,30 @@ TEST(DialogDesign, ControlsListedParentsFirstAndLaidOutWithoutOverlap) {
             EXPECT_TRUE(seen.count(c->Parent)) << platform::Utf16ToUtf8(c->Name);
         }
     }
-    EXPECT_EQ(form.Controls.size(), 26 + form.Labels.size());
+    EXPECT_EQ(form.Controls.size(), 27 + form.Labels.size());
 
-    std::vector<const platform::TControl*> children;
-    for (const platform::TControl* c : form.Controls) {
-        if (c->Parent != &form.Panel1) continue;
-        const Rect r = Bounds(*c);
-        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= form.Panel1.Width &&
-                    r.bottom <= form.Panel1.Height)
-            << platform::Utf16ToUtf8(c->Name);
-        for (const platform::TControl* other : children)
-            EXPECT_FALSE(Overlap(r, Bounds(*other)))
-                << platform::Utf16ToUtf8(c->Name) << " overlaps "
-                << platform::Utf16ToUtf8(other->Name);
-        children.push_back(c);
+    // Within each panel, nothing overlaps and nothing reaches past its edges: the inputs and
+    // their labels, and the line left of OK beside the buttons.
+    for (const platform::TPanel* panel : {&form.Panel1, &form.Panel2}) {
+        std::vector<const platform::TControl*> children;
+        for (const platform::TControl* c : form.Controls) {
+            if (c->Parent != panel) continue;
+            const Rect r = Bounds(*c);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= panel->Width &&
+                        r.bottom <= panel->Height)
+                << platform::Utf16ToUtf8(c->Name);
+            for (const platform::TControl* other : children)
+                EXPECT_FALSE(Overlap(r, Bounds(*other)))
+                    << platform::Utf16ToUtf8(c->Name) << " overlaps "
+                    << platform::Utf16ToUtf8(other->Name);
+            children.push_back(c);
+        }
     }
+    // The line stands on OK's middle line, and keeps its width whatever its text.
+    EXPECT_EQ(form.LabelPreview.Parent, &form.Panel2);
+    EXPECT_EQ(2 * form.LabelPreview.Top + form.LabelPreview.Height,
+              2 * form.Button1.Top + form.Button1.Height);
+    EXPECT_FALSE(form.LabelPreview.AutoSize);
 
     const platform::TLabel* arrowCaption = nullptr;
     for (const auto& label : form.Labels)
@@ -374,9 +383,8 @@ TEST_F(FormFixture, WithoutSettingsFileTheToolRefusesAndWritesNothing) {
     WriteHost(HostLines());
     const std::string hostBefore = ReadBytes(HostFile());
     TForm1& f = Show();
-    EXPECT_EQ(host.Events,
-              (std::vector<RecordingHost::Event>{
-                  {Kind::Confirmation, kNoChainMessage}, {Kind::Close, {}}}));
+    EXPECT_EQ(host.Events, (std::vector<RecordingHost::Event>{{Kind::Confirmation, kNoChainMessage},
+                                                              {Kind::Close, {}}}));
     f.FormClose();
     EXPECT_EQ(ReadBytes(HostFile()), hostBefore);
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));

@@ -100,8 +100,8 @@ TEST_F(DrawingChains, EachDrawingContinuesItsOwnChain) {
         std::string said;
     } refusals[] = {
         {"--ok", ErrorLine(FilledMessage(kOtherDrawingMessage, kDrawingField, kSection))},
-        {"", ErrorLine(FilledMessage(kOtherDrawingQuestion, kDrawingField, kSection)) +
-                 "→ いいえ\n"},
+        {"",
+         ErrorLine(FilledMessage(kOtherDrawingQuestion, kDrawingField, kSection)) + "→ いいえ\n"},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(std::string("kz38 ") + refusal.args);
