@@ -183,6 +183,8 @@ void PrintDialog(TForm1& form) {
                                     ValueText(*option.control));
     }
     for (const auto& line : form.Memo1.Lines) console::PrintLine(out, u"  | " + line);
+    // The line left of OK, at the foot as on the screen.
+    console::PrintLine(out, u"  → " + form.LabelPreview.Caption);
 }
 
 enum class Answer { Ok, Cancel };
@@ -279,6 +281,7 @@ int main(int argc, char** argv) {
                          "\" (" + Utf8(ValueForm(*control)) + ")");
         }
     }
+    if (!values.empty()) form.InputChange();
 
     const bool interactive = !ok && !cancel;
     if (interactive) PrintDialog(form);

@@ -391,12 +391,14 @@ HWND Win32Form::CreatePanel(const TControl& panel, HWND parentWindow, int id) {
     return window;
 }
 
-// Labels are transparent: the panel shows through around their text.
+// Labels are transparent: the panel shows through around their text. One that keeps its
+// designed width ends a text too long for it in an ellipsis.
 HWND Win32Form::CreateLabel(const TLabel& label, HWND parentWindow, int id) {
     const DWORD alignment = label.Alignment == TextAlign::Center  ? SS_CENTER
                             : label.Alignment == TextAlign::Right ? SS_RIGHT
                                                                   : SS_LEFTNOWORDWRAP;
-    ChildWindow child = ChildOf(label, L"STATIC", SS_NOPREFIX | alignment, id);
+    const DWORD ellipsis = label.AutoSize ? 0 : SS_ENDELLIPSIS;
+    ChildWindow child = ChildOf(label, L"STATIC", SS_NOPREFIX | alignment | ellipsis, id);
     child.exStyle = WS_EX_TRANSPARENT;
     return CreateChild(label, parentWindow, child);
 }
@@ -525,13 +527,14 @@ void Win32Form::PlaceControl(const Shown& entry) {
 }
 
 // A label is laid out from its text in its own font, as a label sized to its caption is: as wide
-// as the text when it is left-aligned, and a whole line of the font high, grown about the middle
-// the design gives it so that it stays on the line of the control it names. One that stands in
-// front of its control on the same row ends at least kLabelGap (scaled) before it.
+// as the text when it is left-aligned (unless it keeps its designed width), and a whole line of
+// the font high, grown about the middle the design gives it so that it stays on the line of the
+// control it names. One that stands in front of its control on the same row ends at least
+// kLabelGap (scaled) before it.
 RECT Win32Form::LabelPlace(const TLabel& label) {
     RECT place = ScaledPlace(label);
     const SIZE extent = TextExtent(&label, label.Caption);
-    if (label.Alignment == TextAlign::Left) {
+    if (label.Alignment == TextAlign::Left && label.AutoSize) {
         const TControl* named = label.FocusControl;
         const int32_t middle = label.Top + label.Height / 2;
         const bool inFrontOfNamed = named && named->Parent == label.Parent &&
@@ -655,6 +658,9 @@ void Win32Form::ReadControls() {
 
 void Win32Form::PushControls() {
     if (!formWindow) return; // the model alone holds the values until the windows are made
+    // What the model puts on screen is no change of the user's: the notifications it raises are
+    // not passed on as such.
+    pushing = true;
     SetTextIfChanged(formWindow, form->Caption);
     for (Shown& entry : shown) {
         switch (entry.control->Kind) {
@@ -707,6 +713,7 @@ void Win32Form::PushControls() {
             PushRadioTabStop(entry);
         }
     }
+    pushing = false;
 }
 
 // Tab enters a radio group at its checked button (the first when none is), as one stop.
@@ -764,14 +771,37 @@ void Win32Form::OnCommand(int id, int code, HWND child) {
         }
     }
     const auto found = shownByWindow.find(child);
-    if (found == shownByWindow.end() || code != BN_CLICKED) return;
+    if (found == shownByWindow.end()) return;
     const Shown& entry = shown[found->second];
-    if (entry.control == &form->Button1)
+    if (code == BN_CLICKED && entry.control == &form->Button1)
         Invoke(&TForm1::Button1Click);
-    else if (entry.control == &form->Button2)
+    else if (code == BN_CLICKED && entry.control == &form->Button2)
         Invoke(&TForm1::Button2Click);
-    else if (entry.control->Kind == ControlKind::RadioGroup)
-        PushRadioTabStop(entry);
+    else if (IsInputChange(*entry.control, code))
+        OnInputChange(entry);
+}
+
+// A typed or pasted text, a list's new entry, a box ticked or a radio button chosen.
+bool Win32Form::IsInputChange(const TControl& control, int code) {
+    switch (control.Kind) {
+    case ControlKind::Edit:
+        return code == EN_CHANGE;
+    case ControlKind::ComboBox:
+        return code == CBN_SELCHANGE;
+    case ControlKind::CheckBox:
+    case ControlKind::RadioGroup:
+        return code == BN_CLICKED;
+    default:
+        return false;
+    }
+}
+
+// Only the user's changes, once the windows show the model: the texts and selections that
+// creating the windows and showing the model's values put in raise the same notifications.
+void Win32Form::OnInputChange(const Shown& entry) {
+    if (entry.control->Kind == ControlKind::RadioGroup) PushRadioTabStop(entry);
+    if (!modelShown || pushing) return;
+    Invoke(&TForm1::InputChange);
 }
 
 int Win32Form::Run(TForm1& theForm, bool quick) {
@@ -832,6 +862,7 @@ bool Win32Form::Realise() {
     LayOut(WindowDpi(formWindow));
     FitFormWindow();
     PushControls();
+    modelShown = true;
     if (placeWanted) MoveForm(wantedPlace.x, wantedPlace.y);
     if (wantedFocus) SetFocus(*wantedFocus);
     return true;

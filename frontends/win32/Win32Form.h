@@ -63,6 +63,9 @@ class Win32Form final : public FormHost {
     HICON smallIcon = nullptr, bigIcon = nullptr;
     bool closeRequested = false;
     bool closed = false;
+    // The windows show the model's values; while `pushing` the model is putting them there.
+    bool modelShown = false;
+    bool pushing = false;
     // What the handlers asked of the screen before the windows were made: the place FormShow
     // moved the form to, which FormLeft and FormTop answer until then, and the input to focus.
     bool placeWanted = false;
@@ -141,6 +144,8 @@ class Win32Form final : public FormHost {
     // Run's result once the form has closed; `dialogShown`: the dialog's window was shown.
     int ExitStatus(bool dialogShown) const;
     void OnCommand(int id, int code, HWND child);
+    static bool IsInputChange(const TControl& control, int code);
+    void OnInputChange(const Shown& entry);
     HWND FirstTabStop() const;
     bool IsOurControl(HWND window) const;
 };

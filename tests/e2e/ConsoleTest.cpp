@@ -153,8 +153,27 @@ TEST_F(Console, WithoutATerminalShowsTheDialogAndCancels) {
     EXPECT_NE(o.out.find("  寸法値の文字種 [--ComboBox3, --text-type]: 0 現在の文字種(No3)\n"),
               std::string::npos);
     EXPECT_NE(o.out.find("  | 　場合があります。\n"), std::string::npos);
+    EXPECT_TRUE(o.out.ends_with("  → 上側に追加：寸法値「1500」\n")) << o.out;
     EXPECT_EQ(Host(), host);
     EXPECT_EQ(Settings(), settings);
+}
+
+// The printed dialog ends with the line left of OK as it stands after the options given.
+TEST_F(Console, TheLineLeftOfOkFollowsTheOptionsGiven) {
+    const struct {
+        const char* options;
+        const char* line;
+    } cases[] = {
+        {"--prefix=H= --full-width=1", "上側に追加：寸法値「H=１５００」"},
+        {"--precision=1 --zeros=1 --unit-text=1", "上側に追加：寸法値「1500.0mm」"},
+        {"--arrow-angle=180", "矢印の角度を入力して下さい"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Outcome o = Kz38(c.options);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_TRUE(o.out.ends_with(std::string("  → ") + c.line + "\n")) << o.out;
+    }
 }
 
 // A failed check, a point within the chain, a missing or scale-less settings file, a layer group's

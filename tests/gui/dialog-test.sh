@@ -763,6 +763,68 @@ lockfolder /q box:Return 1'
   done <<<"$rows"
   ;;
 
+preview)
+  # The line left of OK follows what the user does, at once, and says what the console kz38 says
+  # for the same options: a prefix typed, an arrow length of 0 typed and put right, the grouping
+  # ticked, metres chosen. Enter then writes the console's answer and settings, byte for byte.
+  needs_native
+  dir=$work/preview
+  make_folder "$dir"
+  # The line as the console prints it at the foot of its dialog, for the options given.
+  console_line() {
+    local from=$work/preview-console
+    rm -rf "$from"
+    make_folder "$from"
+    "$native" --dir "$from" "$@" </dev/null 2>/dev/null | sed -n 's/^  → //p'
+  }
+  # The line on screen: the label standing left of OK in the buttons' panel, as the probe reads it.
+  shown_line() {
+    run_probe layout "$title" | sed -n 's/^Window=Static 8,3[6-9][0-9] 280x[0-9]* [^ ]*\( \|$\)//p'
+  }
+  # Polls (5 s at most) until the line is what the console says for the options $2...; fails
+  # naming the step $1.
+  await_line() {
+    local step=$1 expected shown
+    shift
+    expected=$(console_line "$@")
+    [ -n "$expected" ] || fail "$step: the console printed no line"
+    for _ in $(seq 1 25); do
+      shown=$(shown_line)
+      [ "$shown" = "$expected" ] && return 0
+      sleep 0.2
+    done
+    fail "$step: the line says \"$shown\", the console \"$expected\""
+  }
+  start_dialog "$dir"
+  w=$(find_window "$title") || fail "no dialog"
+  focus_window "$w"
+  await_line "opened"
+  # Tab from the first input to the prefix (the fifth), then to the arrow length (the ninth).
+  for _ in 1 2 3 4; do xdotool key --clearmodifiers Tab; done
+  xdotool type --delay 50 'H='
+  await_line "a prefix typed" --prefix=H=
+  for _ in 1 2 3 4; do xdotool key --clearmodifiers Tab; done
+  xdotool type --delay 50 '0'
+  await_line "an arrow length of 0" --prefix=H= --arrow-length=0
+  xdotool key --clearmodifiers BackSpace
+  xdotool type --delay 50 '3'
+  await_line "the arrow length put right" --prefix=H=
+  # The angle, then the grouping's box, ticked with the space bar.
+  xdotool key --clearmodifiers Tab Tab space
+  await_line "the grouping ticked" --prefix=H= --grouping=1
+  # Past the unit's box, the rounding and the zeros into the unit's group, then metres.
+  xdotool key --clearmodifiers Tab Tab Tab Tab Right
+  await_line "metres chosen" --prefix=H= --grouping=1 --unit=1
+  native_dir=$work/preview-native
+  make_folder "$native_dir"
+  "$native" --dir "$native_dir" --ok --prefix=H= --grouping=1 --unit=1 >/dev/null 2>&1 ||
+    fail "the console $tool refused the options"
+  press "$w" Return
+  wait_exit
+  same_file "$dir/JWC_TEMP.TXT" "$native_dir/JWC_TEMP.TXT" "the answer"
+  same_file "$dir/kz37.dat" "$native_dir/kz37.dat" "the settings"
+  ;;
+
 overlap)
   # The dialog as a Windows user sees it: no two controls on top of each other (a panel or a
   # radio group and what it holds aside), every label's text whole inside the label and 4 px
@@ -785,9 +847,18 @@ Client=493x407" ] || fail "caption or client size: $(sed -n '1,2p' <<<"$got")"
   [ "$inputs" = "$expected" ] || fail "inputs:
 $(diff <(echo "$expected") <(echo "$inputs"))"
   # Labels take their size from their text; the small caption alone has its own font and stands
-  # where the design puts it; all 22 labels and the status line are there.
+  # where the design puts it; all 22 labels, the status line and the line left of OK are there.
   labels=$(grep -c '^Window=Static ' <<<"$got")
-  [ "$labels" = 23 ] || fail "$labels labels"
+  [ "$labels" = 24 ] || fail "$labels labels"
+  # The line left of OK keeps its designed width, 8 px from the panel's edge and 8 px before OK,
+  # and stands on OK's middle line.
+  line=$(grep '^Window=Static 8,[0-9]* 280x' <<<"$got") || fail "no line left of OK"
+  ok=$(grep '^Window=Button 296,[0-9]* 89x25 ' <<<"$got") || fail "no OK button"
+  line_top=$(sed 's/^Window=Static 8,\([0-9]*\) 280x\([0-9]*\).*/\1 \2/' <<<"$line")
+  ok_top=$(sed 's/^Window=Button 296,\([0-9]*\) .*/\1/' <<<"$ok")
+  read -r top height <<<"$line_top"
+  middle_offset=$((2 * top + height - (2 * ok_top + 25)))
+  [ "${middle_offset#-}" -le 1 ] || fail "the line left of OK is off OK's middle line: $line / $ok"
   other_fonts=$(sed -n 's/^Window=Static \([0-9]*,[0-9]*\) [0-9]*x[0-9]* /\1 /p' <<<"$got" | grep -v ' Tahoma/-13')
   [ "$other_fonts" = "8,52 ＭＳ ゴシック/-11 （線矢印）" ] || fail "label fonts: $other_fonts"
   # The panels' outer pixels, beside and below the controls: the columns at both sides of the

@@ -112,8 +112,8 @@ scaled_layout() {
 inputs_of() { sed -n 's/^Window=\(Kz38Panel\|Kz38Group\|ComboBox\|Edit\|Button\) /\1 /p' "$1"; }
 
 # The layout report $1 against the design at $dpi: places and sizes within 2 px, classes, fonts
-# and captions exact, no faults, 23 labels in the dialog's fonts at the density, and the icons
-# the system asks for.
+# and captions exact, no faults, 24 labels in the dialog's fonts at the density, and the icons
+# the system asks for, and the line left of OK at its designed place and width.
 check_layout() {
   local report=$1 what=$2 faults differences labels other_fonts
   faults=$(grep '^Fault=' "$report")
@@ -132,7 +132,9 @@ $faults"
   [ -z "$differences" ] || fail "$what: inputs:
 $differences"
   labels=$(grep -c '^Window=Static ' "$report")
-  [ "$labels" = 23 ] || fail "$what: $labels labels"
+  [ "$labels" = 24 ] || fail "$what: $labels labels"
+  grep -q "^Window=Static $(scaled 8),[0-9]* $(($(scaled 288) - $(scaled 8)))x[0-9]* Tahoma/-$(scaled 13) " "$report" ||
+    fail "$what: the line left of OK is not at $(scaled 8), $(($(scaled 288) - $(scaled 8))) wide"
   other_fonts=$(sed -n 's/^Window=Static [0-9]*,[0-9]* [0-9]*x[0-9]* //p' "$report" |
     grep -v "^Tahoma/-$(scaled 13)\( \|\$\)")
   [ "$other_fonts" = "ＭＳ ゴシック/-$(scaled 11) （線矢印）" ] || fail "$what: label fonts: $other_fonts"
