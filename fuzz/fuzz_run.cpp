@@ -383,6 +383,48 @@ void CheckChainFollowsTheAnswer(const Scenario& s, const FolderEntry& answer,
             Fail("the chain moved without an answer");
 }
 
+// The value in the line left of OK where it promises one: its text between 「 and 」 after the
+// place's words.
+std::optional<std::u16string> PromisedValue(const std::u16string& promise) {
+    for (const char16_t* place : {kAbovePreview, kBelowPreview, kFirstPreview}) {
+        const std::u16string opening = std::u16string(place) + u"「";
+        if (promise.starts_with(opening) && promise.ends_with(u"」"))
+            return promise.substr(opening.size(), promise.size() - opening.size() - 1);
+    }
+    return std::nullopt;
+}
+
+// The texts the answer draws: each "cs" line's text, alone or as a dimension entity's value.
+std::vector<std::u16string> TextsDrawn(const std::vector<std::u16string>& lines) {
+    std::vector<std::u16string> texts;
+    for (const auto& line : lines)
+        if (line.starts_with(u"cs") && line.find(u'"') != std::u16string::npos)
+            texts.push_back(line.substr(line.find(u'"') + 1));
+    return texts;
+}
+
+// OK did what the line left of it said: drew the promised value, once, or showed the box the line
+// named (its first box after OK). Only the writer finds a sum of finite numbers that overflows: a
+// promised value may still end in the overflow box.
+void CheckPromise(const std::u16string& promise, const CapturingHost& host, size_t boxesBefore) {
+    const std::vector<std::u16string> boxes = host.Boxes();
+    const std::u16string firstBox = boxes.size() > boxesBefore ? boxes[boxesBefore] : u"";
+    const std::optional<std::u16string> value = PromisedValue(promise);
+    if (!value) {
+        if (host.answerLines) Fail("OK drew where the line left of it named a refusal");
+        const std::u16string named = promise == kInsidePreview ? kInsideMessage : promise;
+        if (firstBox != named) Fail("OK showed another box than the line left of it named");
+        return;
+    }
+    if (!host.answerLines) {
+        if (firstBox != kOverflowMessage)
+            Fail("OK drew nothing where the line left of it promised a value");
+        return;
+    }
+    if (TextsDrawn(*host.answerLines) != std::vector<std::u16string>{*value})
+        Fail("OK drew another value than the line left of it promised");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -401,19 +443,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TForm1 form(host, *s.tool);
         host.form = &form;
         form.FormShow();
+        std::u16string promise;
+        std::optional<size_t> boxesBeforeOk;
         if (!host.CloseRequested) {
             for (const auto& [name, value] : s.inputs) ApplyInput(form, name, value);
+            form.InputChange();
+            promise = form.LabelPreview.Caption;
             for (const char press : s.presses) {
-                if (press == 'C')
+                if (press == 'C') {
                     form.Button2Click();
-                else
+                } else {
+                    if (!boxesBeforeOk) boxesBeforeOk = host.Boxes().size();
                     form.Button1Click();
+                }
                 if (host.CloseRequested) break;
             }
         }
         // A dialog still open is closed by its close box.
         okPressed = form.OKflag;
         form.FormClose();
+        if (boxesBeforeOk) CheckPromise(promise, host, *boxesBeforeOk);
         if (host.answerLines) {
             for (double v : {form.p1x, form.p1y, form.p2x, form.p2y, form.p3x, form.p3y})
                 if (!std::isfinite(v)) Fail("the stored chain is not finite");
