@@ -1,9 +1,9 @@
 // A small Windows program the GUI tests run beside the dialog: it reads the version record of an
 // executable, and the size, styles, focused control and layout of a window found by its title,
-// and the text of a message box, printing UTF-8 lines "key=value" for the shell scripts to
-// compare; it moves a dialog to another density as a monitor of that density would. It also holds a
-// file open as another program reading the exchange file would, and puts text on the clipboard or
-// into the focused control as a user or another program may.
+// and the text and buttons of a message box, printing UTF-8 lines "key=value" for the shell scripts
+// to compare; it moves a dialog to another density as a monitor of that density would. It also
+// holds a file open as another program reading the exchange file would, and puts text on the
+// clipboard or into the focused control as a user or another program may.
 #include "LayoutCheck.h"
 
 #include <windows.h>
@@ -132,18 +132,38 @@ int PrintFocus(const wchar_t* title) {
     return 0;
 }
 
+std::wstring TextOf(HWND window) {
+    wchar_t text[512] = {};
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        5000, &ignored);
+    return text;
+}
+
+BOOL CALLBACK AddButton(HWND window, LPARAM buttons) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (_wcsicmp(className, L"Button") == 0) {
+        auto& list = *reinterpret_cast<std::wstring*>(buttons);
+        list += (list.empty() ? L"" : L" ") + TextOf(window);
+    }
+    return TRUE;
+}
+
 // The text of a message box found by its title: the box's static text (the dialog item 0xFFFF of
-// the system's message box), which X cannot see.
-int PrintBox(const wchar_t* title) {
+// the system's message box), which X cannot see; with `buttons`, the captions of its buttons too,
+// in their order.
+int PrintBox(const wchar_t* title, bool buttons) {
     const HWND box = FindWindowW(L"#32770", title);
     if (!box) return 1;
     const HWND text = GetDlgItem(box, 0xFFFF);
     if (!text) return 1;
-    wchar_t message[512] = {};
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(text, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(message), SMTO_ABORTIFHUNG,
-                        5000, &ignored);
-    Print(L"Text", message);
+    Print(L"Text", TextOf(text));
+    if (buttons) {
+        std::wstring captions;
+        EnumChildWindows(box, AddButton, reinterpret_cast<LPARAM>(&captions));
+        Print(L"Buttons", captions);
+    }
     return 0;
 }
 
@@ -368,15 +388,18 @@ int main() {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!args || count < 3 || count > 5) {
-        std::fputs("usage: DialogProbe version FILE | window TITLE | focus TITLE | layout TITLE"
-                   " [DPI] | density TITLE DPI | hold FILE all|read-write SECONDS | box TITLE |"
-                   " clipboard TEXT | settext TITLE TEXT\n",
-                   stderr);
+        std::fputs(
+            "usage: DialogProbe version FILE | window TITLE | focus TITLE | layout TITLE"
+            " [DPI] | density TITLE DPI | hold FILE all|read-write SECONDS | box TITLE [buttons] |"
+            " clipboard TEXT | settext TITLE TEXT\n",
+            stderr);
         return 2;
     }
     const std::wstring command = args[1];
     if (count == 4 && command == L"density") return ChangeDensity(args[2], args[3]);
     if (count == 4 && command == L"layout") return PrintLayout(args[2], args[3]);
+    if (count == 4 && command == L"box" && std::wcscmp(args[3], L"buttons") == 0)
+        return PrintBox(args[2], true);
     if (count == 4) return command == L"settext" ? SetFocusedText(args[2], args[3]) : 2;
     if (command == L"clipboard") return SetClipboard(args[2]);
     if (count == 5) return command == L"hold" ? HoldFile(args[2], args[3], args[4]) : 2;
@@ -384,6 +407,6 @@ int main() {
     if (command == L"window") return PrintWindow(args[2]);
     if (command == L"focus") return PrintFocus(args[2]);
     if (command == L"layout") return PrintLayout(args[2], nullptr);
-    if (command == L"box") return PrintBox(args[2]);
+    if (command == L"box") return PrintBox(args[2], false);
     return 2;
 }

@@ -85,7 +85,11 @@ start_dialog() {
   [ $# -eq 0 ] || shift
   local name
   name=$(basename "$program")
-  cp "$program" "$dir/$name"
+  # Copied only when it differs, and then whole under its name at once: a run that is still ending
+  # in this folder may be executing the copy there.
+  if ! cmp -s "$program" "$dir/$name"; then
+    cp "$program" "$dir/$name.new" && mv -f "$dir/$name.new" "$dir/$name"
+  fi
   (cd "$dir" && exec wine "./$name" "$@") </dev/null >"$dir.wine.log" 2>&1 &
   pid=$!
   pids+=("$pid")
@@ -761,6 +765,92 @@ lockfolder /q box:Return 1'
       done
     fi
   done <<<"$rows"
+  ;;
+
+drawing)
+  # kz38 in a saved drawing without a chain of its own, while the chain in kz37.dat is another
+  # saved drawing's. The dialog run asks first, in a centred box with はい and いいえ naming that
+  # drawing, in the console's words: はい continues that chain here, the three files byte for
+  # byte as the console's --ok --continue-chain leaves them; いいえ ends with status 1, no dialog
+  # window ever made and no file changed. /q refuses in a box with OK alone, in the words of the
+  # console's --ok, likewise. The drawing's name holds 表, whose second byte in code page 932 is
+  # a backslash.
+  needs_native
+  # The example's host file naming the drawing $1, with the point $2 picked.
+  host_file() {
+    local name
+    name=$(printf 'file=%s' "$1" | iconv -f UTF-8 -t CP932) || fail "cannot write $1 in code page 932"
+    # Through the environment: awk would read the backslashes of a -v value as escapes.
+    FILE_LINE=$name POINT_LINE="hp1 $2" awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
+      /^hp1 / { print ENVIRON["POINT_LINE"]; next } { print }
+      NR == 1 { print ENVIRON["FILE_LINE"] }' "$example/JWC_TEMP.TXT"
+  }
+  base=$work/drawing-base
+  make_folder "$base"
+  # The chain drawn last, recorded for the section: the console extends the example's chain there.
+  host_file 'C:\jww\断面図.jww' '0 2500' >"$base/JWC_TEMP.TXT"
+  "$native" --dir "$base" --ok >/dev/null 2>&1 || fail "the console $tool refused the section"
+  [ -e "$base/kz37chains.dat" ] || fail "no chain was recorded for the section"
+  host_file 'C:\jww\表.jww' '0 4000' >"$base/JWC_TEMP.TXT"
+  # What the console says for the dialog run (its question, before its answer) and for /q.
+  from=$work/drawing-console
+  cp -r "$base" "$from"
+  question=$("$native" --dir "$from" 2>&1 >/dev/null | sed '$d')
+  [ -n "$question" ] || fail "the console asked nothing"
+  refusal=$("$native" --dir "$from" --ok 2>&1 >/dev/null)
+  native_dir=$work/drawing-native
+  cp -r "$base" "$native_dir"
+  "$native" --dir "$native_dir" --ok --continue-chain >/dev/null 2>&1 ||
+    fail "the console $tool did not continue the chain"
+  while read -r answer switch expected; do
+    name="$answer $switch"
+    dir=$work/drawing-$answer
+    cp -r "$base" "$dir"
+    if [ "$switch" = - ]; then start_dialog "$dir"; else start_dialog "$dir" "$exe" "$switch"; fi
+    b=$(find_window "$box_title") || fail "$name: no box"
+    assert_centred "$b"
+    said=$(run_probe box "$box_title" buttons)
+    if [ "$switch" = - ]; then
+      wanted="Text=$question
+Buttons=はい(&Y) いいえ(&N)"
+    else
+      wanted="Text=$refusal
+Buttons=OK"
+    fi
+    [ "$said" = "$wanted" ] || fail "$name: the box says:
+$said
+and not:
+$wanted"
+    case "$answer" in
+    yes)
+      press "$b" Return
+      w=$(find_window "$title") || fail "$name: no dialog after はい"
+      press "$w" Return
+      wait_exit
+      status=$?
+      ;;
+    no)
+      press "$b" alt+n
+      end_without_window "$title"
+      ;;
+    quick)
+      press "$b" Return
+      end_without_window "$title"
+      ;;
+    esac
+    [ "$status" = "$expected" ] || fail "$name: exit status $status"
+    for file in JWC_TEMP.TXT kz37.dat kz37chains.dat; do
+      if [ "$answer" = yes ]; then
+        same_file "$dir/$file" "$native_dir/$file" "$name"
+      else
+        same_file "$dir/$file" "$base/$file" "$name"
+      fi
+    done
+  done <<'EOF'
+yes - 0
+no - 1
+quick /q 1
+EOF
   ;;
 
 preview)
