@@ -5,6 +5,7 @@
 #include "app/SettingsFile.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -20,14 +21,25 @@ char16_t Folded(char16_t c) noexcept {
     return c;
 }
 
+// The path with every character as SameDrawing compares it: equal for the same drawing.
+std::u16string FoldedPath(std::u16string_view path) {
+    std::u16string folded(path);
+    for (char16_t& c : folded) c = Folded(c);
+    return folded;
+}
+
 } // namespace
 
+// Each path is folded once and looked up among those read before: a run reads the whole file, and
+// comparing each record with every one kept before it took most of a full file's reading.
 std::vector<DrawingChain> ReadDrawingChains(const std::vector<std::u16string>& lines) {
     std::vector<DrawingChain> chains;
+    std::unordered_set<std::u16string> drawingsRead;
     for (size_t at = 0; at + kRecordLines <= lines.size(); at += kRecordLines) {
         const std::span<const std::u16string> chain(lines.data() + at + 1, kChainLineCount);
         if (lines[at].empty() || !ChainLinesAreWhole(chain)) continue;
-        if (ChainOfDrawing(chains, lines[at])) continue; // an older record of the same drawing
+        // An older record of a drawing read already is passed over.
+        if (!drawingsRead.insert(FoldedPath(lines[at])).second) continue;
         chains.push_back({lines[at], ChainLinesAsSaved(chain)});
         if (chains.size() == kRecordedDrawings) break;
     }

@@ -31,15 +31,16 @@ mkdir -p "$work/run" "$work/copy" "$work/big-source" "$work/big"
 cp "$example/kz37.dat" "$work/big-source/"
 "$bench_run" --write-host-file "$work/big-source/JWC_TEMP.TXT" "$entities"
 
-# Each timed command gets a fresh copy of the tool's folder before it, outside the timing.
+# Each timed command gets a fresh copy of the tool's folder before it, outside the timing, without
+# the chain an earlier run recorded for the example's drawing (which would refuse the next pick).
 hyperfine -N --warmup 20 --runs "$runs" --style basic --export-json "$work/small.json" \
-  --prepare "cp $example/JWC_TEMP.TXT $example/kz37.dat $work/run/" \
+  --prepare "sh -c 'cp $example/JWC_TEMP.TXT $example/kz37.dat $work/run/ && rm -f $work/run/kz37chains.dat'" \
   -n floor "$work/floor" \
   -n copy "cp $example/JWC_TEMP.TXT $example/kz37.dat $work/copy/" \
   -n kz38 "$kz38 --dir $work/run --ok"
 
 hyperfine -N --warmup 5 --runs "$((runs / 4))" --style basic --export-json "$work/big.json" \
-  --prepare "cp $work/big-source/JWC_TEMP.TXT $work/big-source/kz37.dat $work/big/" \
+  --prepare "sh -c 'cp $work/big-source/JWC_TEMP.TXT $work/big-source/kz37.dat $work/big/ && rm -f $work/big/kz37chains.dat'" \
   -n kz38-100k "$kz38 --dir $work/big --ok"
 
 "$bench_run" --benchmark_filter='BM_OpenTempFile/100000|BM_WholeRun' --benchmark_repetitions=5 \

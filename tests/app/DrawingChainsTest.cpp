@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,59 @@ TEST(DrawingChains, LastChainIsTheNewestRecordsWhenItHoldsThatChain) {
     EXPECT_EQ(DrawingOfLastChain(chains, Chain(u"2500")), &chains[0]);
     EXPECT_EQ(DrawingOfLastChain(chains, Chain(u"1000")), nullptr);
     EXPECT_EQ(DrawingOfLastChain({}, Chain(u"2500")), nullptr);
+}
+
+// The reader against the plain rule it stands for: a record is kept unless it is not whole or a
+// record of the same drawing (as SameDrawing says) came before it, and no more than the cap.
+// Generated files with drawings written in other cases and separators, broken records among them.
+TEST(DrawingChains, ReaderKeepsWhatComparingEachRecordWithTheKeptOnesKeeps) {
+    const std::u16string names[] = {u"C:\\図面\\平面図.jww",
+                                    u"c:/図面/平面図.JWW",
+                                    u"C:\\Ｐｌａｎ.jww",
+                                    u"C:\\ｐｌａｎ.JWW",
+                                    u"C:\\Café.jww",
+                                    u"C:\\CAFÉ.jww",
+                                    u"D:\\a.jww",
+                                    u"D:\\A.jww ",
+                                    u""};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int file = 0; file < 50; ++file) {
+        std::vector<std::u16string> lines;
+        const std::uint32_t records = 1 + next(400);
+        for (std::uint32_t r = 0; r < records; ++r) {
+            // Most drawings numbered apart, some named alike in other spellings.
+            std::u16string drawing = names[next(std::size(names))];
+            if (next(3) != 0)
+                drawing += std::u16string(1, u'0' + static_cast<char16_t>(next(10))) +
+                           std::u16string(1, u'a' + static_cast<char16_t>(next(26)));
+            if (next(4) == 0) // the other case of the letter just added
+                for (char16_t& c : drawing)
+                    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+            const auto record =
+                Record(drawing, next(20) == 0 ? u"not a number"
+                                              : std::u16string(u"25") +
+                                                    static_cast<char16_t>(u'0' + next(10)));
+            lines.insert(lines.end(), record.begin(), record.end());
+        }
+        std::vector<DrawingChain> expected;
+        for (size_t at = 0; at + 10 <= lines.size() && expected.size() < kRecordedDrawings;
+             at += 10) {
+            const std::span<const std::u16string> chain(lines.data() + at + 1, 9);
+            if (lines[at].empty() || !ChainLinesAreWhole(chain)) continue;
+            if (ChainOfDrawing(expected, lines[at])) continue;
+            expected.push_back({lines[at], ChainLinesAsSaved(chain)});
+        }
+        const std::vector<DrawingChain> read = ReadDrawingChains(lines);
+        ASSERT_EQ(read.size(), expected.size()) << "file " << file;
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].Drawing, expected[i].Drawing) << "file " << file << ", record " << i;
+            EXPECT_EQ(read[i].Chain, expected[i].Chain) << "file " << file << ", record " << i;
+        }
+    }
 }
 
 } // namespace
