@@ -394,15 +394,6 @@ std::optional<std::u16string> PromisedValue(const std::u16string& promise) {
     return std::nullopt;
 }
 
-// The texts the answer draws: each "cs" line's text, alone or as a dimension entity's value.
-std::vector<std::u16string> TextsDrawn(const std::vector<std::u16string>& lines) {
-    std::vector<std::u16string> texts;
-    for (const auto& line : lines)
-        if (line.starts_with(u"cs") && line.find(u'"') != std::u16string::npos)
-            texts.push_back(line.substr(line.find(u'"') + 1));
-    return texts;
-}
-
 // OK did what the line left of it said: drew the promised value, once, or showed the box the line
 // named (its first box after OK). Only the writer finds a sum of finite numbers that overflows: a
 // promised value may still end in the overflow box.
@@ -421,7 +412,7 @@ void CheckPromise(const std::u16string& promise, const CapturingHost& host, size
             Fail("OK drew nothing where the line left of it promised a value");
         return;
     }
-    if (TextsDrawn(*host.answerLines) != std::vector<std::u16string>{*value})
+    if (testsupport::TextsDrawn(*host.answerLines) != std::vector<std::u16string>{*value})
         Fail("OK drew another value than the line left of it promised");
 }
 

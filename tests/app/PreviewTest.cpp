@@ -6,6 +6,7 @@
 
 #include "app/Messages.h"
 #include "app/SettingsFile.h"
+#include "tests/support/ToolTexts.h"
 
 #include <algorithm>
 
@@ -174,15 +175,6 @@ std::vector<std::u16string> HostWith(const std::vector<std::u16string>& points) 
     std::erase_if(lines, [](const std::u16string& line) { return line.starts_with(u"hp"); });
     lines.insert(lines.end(), points.begin(), points.end());
     return lines;
-}
-
-// The texts of the answer's text lines ("cs", alone or as a dimension entity's value).
-std::vector<std::u16string> TextsDrawn(const std::vector<std::u16string>& answer) {
-    std::vector<std::u16string> texts;
-    for (const auto& line : answer)
-        if (line.starts_with(u"cs") && line.find(u'"') != std::u16string::npos)
-            texts.push_back(line.substr(line.find(u'"') + 1));
-    return texts;
 }
 
 } // namespace

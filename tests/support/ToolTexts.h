@@ -1,5 +1,6 @@
 // The tools' own texts (app/Messages.h) as tests and fuzz targets look for them: whether a text is
-// one a box may show, and a text as the headless programs print it on standard error.
+// one a box may show, a text as the headless programs print it on standard error, and the value
+// texts an answer draws.
 #pragma once
 
 #include "app/Messages.h"
@@ -8,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -78,6 +80,15 @@ inline bool IsToolMessage(std::u16string_view text) {
 // The text as a line of a headless program's standard error.
 inline std::string ErrorLine(std::u16string_view text) {
     return platform::Utf16ToUtf8(text) + "\n";
+}
+
+// The texts an answer's lines draw: each "cs" line's text, alone or as a dimension entity's value.
+inline std::vector<std::u16string> TextsDrawn(const std::vector<std::u16string>& answer) {
+    std::vector<std::u16string> texts;
+    for (const auto& line : answer)
+        if (line.starts_with(u"cs") && line.find(u'"') != std::u16string::npos)
+            texts.push_back(line.substr(line.find(u'"') + 1));
+    return texts;
 }
 
 } // namespace testsupport
